@@ -1,0 +1,495 @@
+#include "model/numbers.h"
+#include "solver/supportreactions.h"
+
+#include <QTest>
+#include <cmath>
+
+Q_DECLARE_METATYPE(TableData)
+
+namespace {
+
+using Row = TableData::Row;
+using Outcome = ReactionResult::Outcome;
+
+Row support(const QString& name, const QString& x, const QString& z = QStringLiteral("0"))
+{
+    return Row({name, x, QStringLiteral("123"), z, QString(), QString()});
+}
+Row pointLoad(const QString& name, const QString& force, const QString& x, bool uplift = false)
+{
+    return Row({name, force, x, QString()}, uplift ? QSet<int>{3} : QSet<int>{});
+}
+Row horizontalLoad(const QString& name, const QString& force, const QString& x, const QString& z, bool positive)
+{
+    return Row({name, force, x, z, QString()}, positive ? QSet<int>{4} : QSet<int>{});
+}
+Row distributedLoad(const QString& name, const QString& q, const QString& start, const QString& length,
+                    bool uplift = false)
+{
+    return Row({name, q, start, length, QString()}, uplift ? QSet<int>{4} : QSet<int>{});
+}
+
+TableData withPivotMark(TableData supports, int row)
+{
+    supports.rows()[row].checked.insert(5);
+    return supports;
+}
+
+// Every log line ends with the platform's line end.
+QString logText(const QStringList& lines)
+{
+    return lines.join(LineEnd()) + LineEnd();
+}
+
+// Line by line first, so that a failure names the line.
+void compareLog(const QString& actual, const QStringList& expectedLines)
+{
+    QVERIFY(actual.endsWith(LineEnd()));
+    const QStringList actualLines = actual.chopped(LineEnd().size()).split(LineEnd());
+    for (qsizetype i = 0; i < std::min(actualLines.size(), expectedLines.size()); ++i)
+        QCOMPARE(actualLines[i], expectedLines[i]);
+    QCOMPARE(actualLines.size(), expectedLines.size());
+    QCOMPARE(actual, logText(expectedLines));
+}
+
+const QString kErrorPrefix = QStringLiteral("Ein Fehler ist aufgetreten in der Methode CalculateSupportReactions: ");
+const QString kCoincidentReason = QStringLiteral(
+    "Zwei Auflager an derselben Stelle ergeben keine eindeutigen Auflagerkräfte. "
+    "Bitte verschieben Sie eines der beiden Auflager.");
+
+} // namespace
+
+class TestSupportReactions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Whole runs, the log compared line by line. Glyphs are written by code point:
+    // U+2211 sum, U+2192/U+2190 right/left, U+21B7/U+21B6 clockwise/anticlockwise,
+    // U+2191/U+2193 up/down, U+00D8 the closing mark of the summary line.
+    void completeRun_data()
+    {
+        QTest::addColumn<TableData>("supports");
+        QTest::addColumn<TableData>("pointLoads");
+        QTest::addColumn<TableData>("horizontalLoads");
+        QTest::addColumn<TableData>("distributedLoads");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<bool>("marksWritten");
+        QTest::addColumn<QList<bool>>("marks");
+        QTest::addColumn<QStringList>("reactionTexts");
+        QTest::addColumn<double>("totalLoad");
+        QTest::addColumn<QStringList>("log");
+
+        const TableData beam{support("A", "0"), support("B", "10")};
+        const TableData tenAtTwo{pointLoad("Fz1", "10", "2")};
+        const QStringList pivotB{
+            QStringLiteral("\u2211V: A + B - 10.00 kN = \u00D8"),
+            QString(),
+            QStringLiteral("\u2211H:"),
+            QStringLiteral("  Summe aller horizontalen Kräfte:  = 0.00 kN \u2192"),
+            QString(),
+            QStringLiteral("\u2211M (DP: B):"),
+            QStringLiteral("Drehpunkt: B bei 10.00 m"),
+            QStringLiteral("  Fz1: 10.00 kN * -8 m = -80.00 kNm \u21B6"),
+            QStringLiteral("  Summe aller Lasten: -80.00 kNm \u21B6"),
+            QString(),
+            QStringLiteral("Resultate:"),
+            QStringLiteral("  A: -80.00 kNm / -10.00 m = 8.00 kN \u2191"),
+            QStringLiteral("  B: 10.00 kN - 8.00 kN = 2.00 kN \u2191"),
+        };
+        QTest::newRow("automatic: the mirrored choice B")
+            << beam << tenAtTwo << TableData{} << TableData{} << true << true << QList<bool>{false, true}
+            << QStringList{"8", "2"} << 10.0 << pivotB;
+        QTest::newRow("manual, nothing marked: the unmirrored choice A")
+            << beam << tenAtTwo << TableData{} << TableData{} << false << true << QList<bool>{true, false}
+            << QStringList{"8", "2"} << 10.0
+            << QStringList{
+                   QStringLiteral("\u2211V: B + A - 10.00 kN = \u00D8"),
+                   QString(),
+                   QStringLiteral("\u2211H:"),
+                   QStringLiteral("  Summe aller horizontalen Kräfte:  = 0.00 kN \u2192"),
+                   QString(),
+                   QStringLiteral("\u2211M (DP: A):"),
+                   QStringLiteral("Drehpunkt: A bei 0.00 m"),
+                   QStringLiteral("  Fz1: 10.00 kN * 2 m = 20.00 kNm \u21B7"),
+                   QStringLiteral("  Summe aller Lasten: 20.00 kNm \u21B7"),
+                   QString(),
+                   QStringLiteral("Resultate:"),
+                   QStringLiteral("  B: 20.00 kNm / 10.00 m = 2.00 kN \u2191"),
+                   QStringLiteral("  A: 10.00 kN - 2.00 kN = 8.00 kN \u2191"),
+               };
+        QTest::newRow("manual, B marked: B without touching the marks")
+            << withPivotMark(beam, 1) << tenAtTwo << TableData{} << TableData{} << false << false << QList<bool>{}
+            << QStringList{"8", "2"} << 10.0 << pivotB;
+
+        // Overhang to the right, an uplift distributed load, a horizontal load at the
+        // support height and one above it: only the first counts in the horizontal sum,
+        // and both counterforce lines name its height (0), not the last load's (1).
+        QTest::newRow("overhang with uplift and horizontal loads")
+            << TableData{support("A", "0"), support("B", "4")} << TableData{pointLoad("Fz1", "10", "6")}
+            << TableData{horizontalLoad("Fx1", "5", "1", "0", false), horizontalLoad("Fx2", "2", "2", "1", true)}
+            << TableData{distributedLoad("q1", "2", "0", "3", true)} << true << true << QList<bool>{true, false}
+            << QStringList{"-9.25", "13.25"} << 4.0
+            << QStringList{
+                   QStringLiteral("\u2211V: B + A - 4.00 kN = \u00D8"),
+                   QString(),
+                   QStringLiteral("\u2211H:"),
+                   QStringLiteral("  Fx2: 2 kN @ 2 m "),
+                   QStringLiteral("  Summe aller horizontalen Kräfte: -5 kN = -5.00 kN \u2190"),
+                   QStringLiteral("  Resultierende Gegenkraft: 5.00 kN bei Höhe 0.00 m \u2192"),
+                   QString(),
+                   QStringLiteral("\u2211M (DP: A):"),
+                   QStringLiteral("Drehpunkt: A bei 0.00 m"),
+                   QStringLiteral("  Fz1: 10.00 kN * 6 m = 60.00 kNm \u21B7"),
+                   QStringLiteral("  Fx2: 2.00 kN * 1 m = 2.00 kNm \u21B7"),
+                   QStringLiteral("  Horizontale Gegenkraft: 5.00 kN * 0 m = 0.00 kNm "),
+                   QStringLiteral("  q1: -6.00 kN * 1.5 m = -9.00 kNm \u21B6"),
+                   QStringLiteral("  Summe aller Lasten: 53.00 kNm \u21B7"),
+                   QString(),
+                   QStringLiteral("Resultate:"),
+                   QStringLiteral("  Horizontale Gegenkraft erforderlich: 5.00 kN bei Höhe 0.00 m \u2192"),
+                   QStringLiteral("  B: 53.00 kNm / 4.00 m = 13.25 kN \u2191"),
+                   QStringLiteral("  A: 4.00 kN - 13.25 kN = -9.25 kN \u2193"),
+               };
+        QTest::newRow("one support takes the whole load")
+            << TableData{support("Az1", "3")} << TableData{pointLoad("Fz1", "12", "1")} << TableData{}
+            << TableData{} << true << true << QList<bool>{true} << QStringList{"12"} << 12.0
+            << QStringList{
+                   QStringLiteral("\u2211V: Az1 - 12.00 kN = \u00D8"),
+                   QString(),
+                   QStringLiteral("\u2211H:"),
+                   QStringLiteral("  Summe aller horizontalen Kräfte:  = 0.00 kN \u2192"),
+                   QString(),
+                   QStringLiteral("\u2211M (DP: Az1):"),
+                   QStringLiteral("Drehpunkt: Az1 bei 3.00 m"),
+                   QStringLiteral("  Fz1: 12.00 kN * -2 m = -24.00 kNm \u21B6"),
+                   QStringLiteral("  Summe aller Lasten: -24.00 kNm \u21B6"),
+                   QString(),
+                   QStringLiteral("Resultate:"),
+                   QStringLiteral("  Az1: 12.00 kN - 0.00 kN = 12.00 kN \u2191"),
+               };
+    }
+    void completeRun()
+    {
+        QFETCH(TableData, supports);
+        QFETCH(TableData, pointLoads);
+        QFETCH(TableData, horizontalLoads);
+        QFETCH(TableData, distributedLoads);
+        QFETCH(bool, automatic);
+        QFETCH(bool, marksWritten);
+        QFETCH(QList<bool>, marks);
+        QFETCH(QStringList, reactionTexts);
+        QFETCH(double, totalLoad);
+        QFETCH(QStringList, log);
+
+        const ReactionResult r = ComputeSupportReactions(distributedLoads, pointLoads, supports, horizontalLoads,
+                                                         QStringLiteral("2"), automatic);
+        QCOMPARE(r.outcome, Outcome::Completed);
+        QVERIFY(r.errorMessage.isEmpty());
+        QCOMPARE(r.pivotMarks.has_value(), marksWritten);
+        if (marksWritten)
+            QCOMPARE(*r.pivotMarks, marks);
+        QVERIFY(r.reactionTexts);
+        QCOMPARE(*r.reactionTexts, reactionTexts);
+        QCOMPARE(r.totalLoad, std::optional<double>(totalLoad));
+        QCOMPARE(r.summeVertikalerKraefte, std::optional<double>(totalLoad));
+        QVERIFY(r.log);
+        compareLog(*r.log, log);
+    }
+
+    // Expected reactions from equilibrium by hand (R = P·b/L, moments about the
+    // other support, resultants of distributed loads at their middle), each beam
+    // solved about every pivot the modes can give.
+    void equilibrium_data()
+    {
+        QTest::addColumn<TableData>("supports");
+        QTest::addColumn<TableData>("pointLoads");
+        QTest::addColumn<TableData>("horizontalLoads");
+        QTest::addColumn<TableData>("distributedLoads");
+        QTest::addColumn<QList<double>>("reactions");
+        QTest::addColumn<double>("totalLoad");
+
+        const TableData span10{support("A", "0"), support("B", "10")};
+        const TableData none;
+        QTest::newRow("simple span") << span10 << TableData{pointLoad("Fz1", "10", "2")} << none << none
+                                     << QList<double>{8, 2} << 10.0;
+        QTest::newRow("rows not sorted by position")
+            << TableData{support("B", "10"), support("A", "0")} << TableData{pointLoad("Fz1", "10", "2")} << none
+            << none << QList<double>{2, 8} << 10.0;
+        QTest::newRow("overhang right: 10 kN at 6 over a 4 m span")
+            << TableData{support("A", "0"), support("B", "4")} << TableData{pointLoad("Fz1", "10", "6")} << none
+            << none << QList<double>{-5, 15} << 10.0;
+        QTest::newRow("overhang left: 12 kN at 0 over supports at 2 and 6")
+            << TableData{support("A", "2"), support("B", "6")} << TableData{pointLoad("Fz1", "12", "0")} << none
+            << none << QList<double>{18, -6} << 12.0;
+        QTest::newRow("uplift point load")
+            << span10 << TableData{pointLoad("Fz1", "10", "2", true), pointLoad("Fz2", "20", "5")} << none << none
+            << QList<double>{2, 8} << 10.0;
+        QTest::newRow("uplift only") << span10 << TableData{pointLoad("Fz1", "10", "2", true)} << none << none
+                                     << QList<double>{-8, -2} << -10.0;
+        QTest::newRow("distributed load over the span")
+            << TableData{support("A", "0"), support("B", "8")} << none << none
+            << TableData{distributedLoad("q1", "5", "0", "8")} << QList<double>{20, 20} << 40.0;
+        QTest::newRow("distributed load on part of the span")
+            << span10 << none << none << TableData{distributedLoad("q1", "4", "6", "4")} << QList<double>{3.2, 12.8}
+            << 16.0;
+        QTest::newRow("distributed uplift")
+            << span10 << none << none << TableData{distributedLoad("q1", "4", "6", "4", true)}
+            << QList<double>{-3.2, -12.8} << -16.0;
+        QTest::newRow("single support takes everything")
+            << TableData{support("A", "3")} << TableData{pointLoad("Fz1", "10", "1")} << none
+            << TableData{distributedLoad("q1", "2", "0", "2")} << QList<double>{14} << 14.0;
+        QTest::newRow("load on the left support") << span10 << TableData{pointLoad("Fz1", "10", "0")} << none
+                                                  << none << QList<double>{10, 0} << 10.0;
+        QTest::newRow("load on the right support") << span10 << TableData{pointLoad("Fz1", "10", "10")} << none
+                                                   << none << QList<double>{0, 10} << 10.0;
+        QTest::newRow("thirds") << TableData{support("A", "0"), support("B", "3")}
+                                << TableData{pointLoad("Fz1", "1", "1")} << none << none
+                                << QList<double>{2.0 / 3.0, 1.0 / 3.0} << 1.0;
+        QTest::newRow("horizontal load at the support height: no moment")
+            << span10 << TableData{pointLoad("Fz1", "10", "5")}
+            << TableData{horizontalLoad("Fx1", "5", "3", "0", true)} << none << QList<double>{5, 5} << 10.0;
+        // 4 kN to the right at 2.5 m above the axis: 10 kNm clockwise, a couple of ±1 kN.
+        QTest::newRow("horizontal load above the support height, right")
+            << span10 << none << TableData{horizontalLoad("Fx1", "4", "3", "2.5", true)} << none
+            << QList<double>{-1, 1} << 0.0;
+        QTest::newRow("horizontal load above the support height, left")
+            << span10 << none << TableData{horizontalLoad("Fx1", "4", "3", "2.5", false)} << none
+            << QList<double>{1, -1} << 0.0;
+        // At the height of the raised support B the load goes straight into B.
+        QTest::newRow("horizontal load at a raised support's height")
+            << TableData{support("A", "0", "0"), support("B", "10", "1")} << TableData{pointLoad("Fz1", "10", "5")}
+            << TableData{horizontalLoad("Fx1", "3", "4", "1", true)} << none << QList<double>{5, 5} << 10.0;
+    }
+    void equilibrium()
+    {
+        QFETCH(TableData, supports);
+        QFETCH(TableData, pointLoads);
+        QFETCH(TableData, horizontalLoads);
+        QFETCH(TableData, distributedLoads);
+        QFETCH(QList<double>, reactions);
+        QFETCH(double, totalLoad);
+
+        struct Mode
+        {
+            const char* name;
+            bool automatic;
+            bool lastRowMarked;
+        };
+        for (const Mode mode : {Mode{"automatic", true, false}, Mode{"manual, unmarked", false, false},
+                                Mode{"manual, last row marked", false, true}}) {
+            const TableData table =
+                mode.lastRowMarked ? withPivotMark(supports, supports.rowCount() - 1) : supports;
+            const ReactionResult r = ComputeSupportReactions(distributedLoads, pointLoads, table, horizontalLoads,
+                                                             QStringLiteral("2"), mode.automatic);
+            QVERIFY2(r.outcome == Outcome::Completed, mode.name);
+            QVERIFY2(r.reactionTexts && r.reactionTexts->size() == reactions.size(), mode.name);
+            QCOMPARE(r.reactions.size(), reactions.size());
+            for (qsizetype i = 0; i < reactions.size(); ++i) {
+                const QString& text = r.reactionTexts->at(i);
+                // The text is the shared format: it reads back as exactly the computed double.
+                const std::optional<double> readBack = ParseNumber(text);
+                QVERIFY2(readBack && *readBack == r.reactions[i], qPrintable(text));
+                QVERIFY2(!text.contains(u'\'') && !text.contains(u' '), qPrintable(text));
+                QVERIFY2(std::fabs(r.reactions[i] - reactions[i]) <= 1e-12 * std::max(1.0, std::fabs(reactions[i])),
+                         qPrintable(QStringLiteral("%1, row %2: %3").arg(mode.name).arg(i).arg(text)));
+            }
+            QVERIFY(r.totalLoad && std::fabs(*r.totalLoad - totalLoad) < 1e-12);
+            QCOMPARE(r.summeVertikalerKraefte, r.totalLoad);
+            QCOMPARE(r.pivotMarks.has_value(), !mode.lastRowMarked);
+            if (r.pivotMarks)
+                QCOMPARE(r.pivotMarks->count(true), 1);
+        }
+    }
+
+    void largeReactionIsPlainText()
+    {
+        const ReactionResult r = ComputeSupportReactions(TableData{}, TableData{pointLoad("Fz1", "1234.5", "1")},
+                                                         TableData{support("A", "0")}, TableData{},
+                                                         QStringLiteral("0"), true);
+        QVERIFY(r.reactionTexts);
+        QCOMPARE(*r.reactionTexts, QStringList{"1234.5"});
+        QVERIFY(r.log->contains(LineEnd() + QStringLiteral("Drehpunkt: A bei 0 m") + LineEnd()));
+    }
+
+    // Runs that stop: what is set is exactly what the window changes.
+    void failure_data()
+    {
+        QTest::addColumn<TableData>("supports");
+        QTest::addColumn<TableData>("pointLoads");
+        QTest::addColumn<TableData>("horizontalLoads");
+        QTest::addColumn<TableData>("distributedLoads");
+        QTest::addColumn<QString>("decimals");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("totalWritten");
+        QTest::addColumn<double>("totalLoad");
+        QTest::addColumn<bool>("marksWritten");
+        QTest::addColumn<QList<bool>>("marks");
+
+        const TableData beam{support("A", "0"), support("B", "10")};
+        const TableData loads{pointLoad("Fz1", "10", "2")};
+        const TableData sixKn{distributedLoad("q1", "2", "0", "3")};
+        const TableData none;
+        QTest::newRow("bad decimals: TotalLoad untouched")
+            << beam << loads << none << sixKn << "zwei" << true
+            << kErrorPrefix + "Ungültiger Wert für Dezimalstellen. | Grund: " << false << 0.0 << false
+            << QList<bool>{};
+        QTest::newRow("bad distributed load: TotalLoad untouched")
+            << beam << loads << none << TableData{distributedLoad("q1", "x", "0", "3")} << "2" << true
+            << kErrorPrefix + "Ungültiger Wert für Streckenlast q1. | Grund: " << false << 0.0 << false
+            << QList<bool>{};
+        QTest::newRow("bad point load: only the distributed part")
+            << beam << TableData{pointLoad("Fz1", "zehn", "2")} << none << sixKn << "2" << true
+            << kErrorPrefix + "Ungültiger Wert für Punktlast Fz1. | Grund: " << true << 6.0 << false
+            << QList<bool>{};
+        QTest::newRow("bad support: the whole total")
+            << TableData{support("A", "0"), support("B", "1O")} << loads << none << sixKn << "2" << true
+            << kErrorPrefix + "Ungültiger Wert für Lagerposition B. | Grund: " << true << 16.0 << false
+            << QList<bool>{};
+        QTest::newRow("bad horizontal load")
+            << beam << loads << TableData{horizontalLoad("Fx1", "1", "1", "", true)} << sixKn << "2" << false
+            << kErrorPrefix + "Ungültiger Wert für Höhe der horizontalen Last Fx1. | Grund: " << true << 16.0
+            << false << QList<bool>{};
+        // Never an infinite reaction: the run fails after the pivot was marked.
+        QTest::newRow("two supports at one position, automatic")
+            << TableData{support("A", "5"), support("B", "5")} << loads << none << none << "2" << true
+            << kErrorPrefix + "Die Auflager A und B stehen an derselben Position (5.00 m). | Grund: "
+                   + kCoincidentReason
+            << true << 10.0 << true << QList<bool>{false, true};
+        QTest::newRow("two supports at one position, B marked")
+            << withPivotMark(TableData{support("A", "5"), support("B", "5")}, 1) << loads << none << none << "1"
+            << false
+            << kErrorPrefix + "Die Auflager A und B stehen an derselben Position (5.0 m). | Grund: "
+                   + kCoincidentReason
+            << true << 10.0 << false << QList<bool>{};
+    }
+    void failure()
+    {
+        QFETCH(TableData, supports);
+        QFETCH(TableData, pointLoads);
+        QFETCH(TableData, horizontalLoads);
+        QFETCH(TableData, distributedLoads);
+        QFETCH(QString, decimals);
+        QFETCH(bool, automatic);
+        QFETCH(QString, message);
+        QFETCH(bool, totalWritten);
+        QFETCH(double, totalLoad);
+        QFETCH(bool, marksWritten);
+        QFETCH(QList<bool>, marks);
+
+        const ReactionResult r =
+            ComputeSupportReactions(distributedLoads, pointLoads, supports, horizontalLoads, decimals, automatic);
+        QCOMPARE(r.outcome, Outcome::Failed);
+        QCOMPARE(r.errorMessage, message);
+        QCOMPARE(r.totalLoad.has_value(), totalWritten);
+        if (totalWritten)
+            QCOMPARE(*r.totalLoad, totalLoad);
+        QCOMPARE(r.pivotMarks.has_value(), marksWritten);
+        if (marksWritten)
+            QCOMPARE(*r.pivotMarks, marks);
+        QVERIFY(!r.summeVertikalerKraefte);
+        QVERIFY(!r.reactionTexts);
+        QVERIFY(r.reactions.isEmpty());
+        QVERIFY(!r.log);
+    }
+
+    void noSupportsChangesOnlyTheTotal()
+    {
+        const ReactionResult r = ComputeSupportReactions(
+            TableData{distributedLoad("q1", "2", "0", "3", true)}, TableData{pointLoad("Fz1", "10", "2")},
+            TableData{}, TableData{horizontalLoad("Fx1", "5", "1", "0", true)}, QStringLiteral("2"), true);
+        QCOMPARE(r.outcome, Outcome::NoSupports);
+        QCOMPARE(r.totalLoad, std::optional<double>(4.0));
+        QVERIFY(!r.summeVertikalerKraefte && !r.pivotMarks && !r.reactionTexts && !r.log);
+        QVERIFY(r.errorMessage.isEmpty());
+    }
+
+    // Three supports on a rigid beam are statically indeterminate: no reaction,
+    // no pivot, only the horizontal block and the warning.
+    void moreThanTwoSupports_data()
+    {
+        QTest::addColumn<TableData>("supports");
+        QTest::addColumn<bool>("automatic");
+        const TableData three{support("A", "0"), support("B", "5"), support("C", "10")};
+        QTest::newRow("automatic") << three << true;
+        QTest::newRow("manual, nothing marked") << three << false;
+        QTest::newRow("manual, B marked") << withPivotMark(three, 1) << false;
+        QTest::newRow("four supports")
+            << TableData{support("A", "0"), support("B", "5"), support("C", "10"), support("D", "12")} << true;
+    }
+    void moreThanTwoSupports()
+    {
+        QFETCH(TableData, supports);
+        QFETCH(bool, automatic);
+        const ReactionResult r = ComputeSupportReactions(
+            TableData{distributedLoad("q1", "1", "0", "4")}, TableData{pointLoad("Fz1", "10", "2")}, supports,
+            TableData{horizontalLoad("Fx1", "5", "1", "0", true)}, QStringLiteral("2"), automatic);
+        QCOMPARE(r.outcome, Outcome::Completed);
+        QVERIFY(r.reactionTexts);
+        QCOMPARE(*r.reactionTexts, QStringList(supports.rowCount()));
+        QVERIFY(r.reactions.isEmpty());
+        QVERIFY(!r.pivotMarks);
+        QCOMPARE(r.totalLoad, std::optional<double>(14.0));
+        QCOMPARE(r.summeVertikalerKraefte, std::optional<double>(14.0));
+        QVERIFY(r.log);
+        compareLog(*r.log,
+                   {
+                       QString(),
+                       QStringLiteral("\u2211H:"),
+                       QStringLiteral("  Summe aller horizontalen Kräfte: 5 kN = 5.00 kN \u2192"),
+                       QStringLiteral("  Resultierende Gegenkraft: -5.00 kN bei Höhe 0.00 m \u2190"),
+                       QString(),
+                       QStringLiteral("Achtung: Die Berechnungen unterstützen derzeit nicht mehr als zwei Auflager."),
+                   });
+    }
+
+    // Only loads at a support's height are taken up horizontally; the others
+    // are listed and stay out of the sum, so the total is the sum of its terms.
+    void horizontalSum_data()
+    {
+        QTest::addColumn<QList<double>>("forces");
+        QTest::addColumn<QList<double>>("heights");
+        QTest::addColumn<QList<double>>("supportHeights");
+        QTest::addColumn<double>("sum");
+        QTest::addColumn<double>("counterforceHeight");
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("no loads") << QList<double>{} << QList<double>{} << QList<double>{0, 0} << 0.0 << 0.0
+                                  << QStringList{"  Summe aller horizontalen Kräfte:  = 0.00 kN \u2192"};
+        QTest::newRow("cancelling at a support height")
+            << QList<double>{5, -5} << QList<double>{0.5, 0.5} << QList<double>{0, 0.5} << 0.0 << 0.5
+            << QStringList{"  Summe aller horizontalen Kräfte: 5 kN + -5 kN = 0.00 kN \u2192"};
+        QTest::newRow("no support at the load's height")
+            << QList<double>{5} << QList<double>{0.25} << QList<double>{0, 0.5} << 0.0 << 0.0
+            << QStringList{"  Fx1: 5 kN @ 1 m ", "  Summe aller horizontalen Kräfte:  = 0.00 kN \u2192"};
+        QTest::newRow("mixed: the counted load's height, not the last one's")
+            << QList<double>{2, -3, 1.5} << QList<double>{0.5, 0, 0.3} << QList<double>{0, 0.5} << -1.0 << 0.0
+            << QStringList{"  Fx3: 1.5 kN @ 3 m ",
+                           "  Summe aller horizontalen Kräfte: 2 kN + -3 kN = -1.00 kN \u2190",
+                           "  Resultierende Gegenkraft: 1.00 kN bei Höhe 0.00 m \u2192"};
+    }
+    void horizontalSum()
+    {
+        QFETCH(QList<double>, forces);
+        QFETCH(QList<double>, heights);
+        QFETCH(QList<double>, supportHeights);
+        QFETCH(double, sum);
+        QFETCH(double, counterforceHeight);
+        QFETCH(QStringList, lines);
+
+        QList<double> positions;
+        for (qsizetype i = 0; i < forces.size(); ++i)
+            positions.append(double(i + 1));
+        QString log;
+        double actualSum = 99;
+        double actualHeight = 99;
+        CalculateHorizontalSum(forces, positions, heights, supportHeights, log, 2, actualSum, actualHeight);
+        QCOMPARE(actualSum, sum);
+        QCOMPARE(actualHeight, counterforceHeight);
+        compareLog(log, QStringList{QString(), QStringLiteral("\u2211H:")} + lines);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSupportReactions)
+#include "tst_supportreactions.moc"
