@@ -118,6 +118,9 @@ private slots:
                    QStringLiteral("  B: 20.00 kNm / 10.00 m = 2.00 kN \u2191"),
                    QStringLiteral("  A: 10.00 kN - 2.00 kN = 8.00 kN \u2191"),
                };
+        QTest::newRow("automatic moves the user's mark")
+            << withPivotMark(beam, 0) << tenAtTwo << TableData{} << TableData{} << true << true
+            << QList<bool>{false, true} << QStringList{"8", "2"} << 10.0 << pivotB;
         QTest::newRow("manual, B marked: B without touching the marks")
             << withPivotMark(beam, 1) << tenAtTwo << TableData{} << TableData{} << false << false << QList<bool>{}
             << QStringList{"8", "2"} << 10.0 << pivotB;
