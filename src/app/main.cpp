@@ -1,11 +1,7 @@
-#include "window/window1.h"
-
-#include <QApplication>
+#include "app/app.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    Window1 window;
-    window.show();
-    return application.exec();
+    App application(argc, argv);
+    return RunQuendrix(application);
 }

@@ -1,0 +1,153 @@
+#include "app/app.h"
+
+#include "app/httpclient.h"
+#include "app/regionprobe.h"
+#include "window/dialogs.h"
+#include "window/window1.h"
+
+#include <QMetaObject>
+#include <QStandardPaths>
+#include <exception>
+
+App::App(int& argc, char** argv)
+    : QApplication(argc, argv), m_ownDialogs(std::make_unique<QtDialogs>()),
+      m_ownHttp(std::make_unique<QtHttpClient>()), m_ownRegionProbe(PlatformRegionProbe()),
+      m_dialogs(m_ownDialogs.get()), m_http(m_ownHttp.get()), m_regionProbe(m_ownRegionProbe.get()),
+      m_updateServer(DefaultUpdateServer()),
+      m_desktopFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+{
+    setApplicationVersion(VersionText());
+}
+
+App::~App() = default;
+
+App* App::instance()
+{
+    return qobject_cast<App*>(QCoreApplication::instance());
+}
+
+QString App::VersionText()
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(MajorVersion).arg(MinorVersion).arg(BugVersion).arg(NonReleaseVersion);
+}
+
+QString App::MainWindowTitle()
+{
+    return QStringLiteral("Quendrix - Version %1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(NonReleaseVersion);
+}
+
+void App::Event_Opening()
+{
+    if (m_regionProbe && !IsRegionDeutschSchweiz()) {
+        m_dialogs->showMessage(QStringLiteral(
+            "Die Region ist nicht auf Deutsch (Schweiz) eingestellt. Die Regionseinstellungen werden jetzt geöffnet."));
+        OpenRegionSettings();
+    }
+    CheckForNewVersionUsingURLConnection();
+}
+
+Updater App::updater()
+{
+    return Updater(*m_http, *m_dialogs, m_updateServer, m_desktopFolder);
+}
+
+void App::CheckForNewVersionUsingURLConnection()
+{
+    updater().CheckForNewVersion(VersionText());
+}
+
+void App::DownloadLatestVersionUsingURLConnection()
+{
+    updater().DownloadLatestVersion();
+}
+
+bool App::IsRegionDeutschSchweiz()
+{
+    if (!m_regionProbe)
+        return false;
+    if (m_regionProbe->cultureName().trimmed() == QLatin1String("de-CH"))
+        return true;
+    m_dialogs->showMessage(QStringLiteral(
+        "Die Region ist nicht auf Deutsch (Schweiz) eingestellt. Diese Anwendung funktioniert nicht korrekt, wenn "
+        "die Region nicht auf Deutsch (Schweiz) eingestellt ist. Die Regionseinstellungen werden jetzt geöffnet und "
+        "die Anwendung wird beendet."));
+    OpenRegionSettings();
+    requestQuit(0);
+    return false;
+}
+
+void App::OpenRegionSettings()
+{
+    if (m_regionProbe)
+        m_regionProbe->openRegionSettings();
+}
+
+void App::requestQuit(int exitCode)
+{
+    m_quitRequested = true;
+    m_exitCode = exitCode;
+    exit(exitCode); // ends a running event loop; RunQuendrix does not start one
+}
+
+bool App::notify(QObject* receiver, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        const QString message = CurrentExceptionMessage();
+        // No modal dialog inside a paint event: report once the paint is over.
+        if (type == QEvent::Paint)
+            QMetaObject::invokeMethod(this, [this, message] { ReportUnexpectedError(message); }, Qt::QueuedConnection);
+        else
+            ReportUnexpectedError(message);
+    }
+    return false;
+}
+
+void App::ReportUnexpectedError(const QString& message)
+{
+    m_dialogs->showMessage(QStringLiteral("Ein unerwarteter Fehler ist aufgetreten: ") + message);
+}
+
+QString App::CurrentExceptionMessage()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler.");
+    }
+}
+
+void App::setDialogs(Dialogs* dialogs)
+{
+    m_dialogs = dialogs ? dialogs : m_ownDialogs.get();
+}
+
+void App::setHttpClient(HttpClient* http)
+{
+    m_http = http ? http : m_ownHttp.get();
+}
+
+void App::setRegionProbe(RegionProbe* probe)
+{
+    m_regionProbe = probe;
+}
+
+int RunQuendrix(App& app)
+{
+    try {
+        app.Event_Opening();
+    } catch (...) {
+        app.ReportUnexpectedError(App::CurrentExceptionMessage());
+    }
+    if (app.quitRequested())
+        return app.requestedExitCode();
+
+    Window1 window;
+    window.setWindowTitle(App::MainWindowTitle());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/updatecheck.h"
+
+#include <QApplication>
+#include <QString>
+#include <memory>
+
+class Dialogs;
+class HttpClient;
+class RegionProbe;
+
+// The application object: version data, the start-up checks, and the last
+// guard against errors that no handler caught.
+class App : public QApplication
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MajorVersion = 2;
+    static constexpr int MinorVersion = 5;
+    static constexpr int BugVersion = 0;
+    static constexpr int NonReleaseVersion = 61;
+    static constexpr int StageCode = 3; // final release
+
+    App(int& argc, char** argv);
+    ~App() override;
+
+    // The running application object.
+    static App* instance();
+
+    // "2.5.0.61": the version the update check compares with the server's.
+    static QString VersionText();
+    // "Quendrix - Version 2.5.61": the main window's title.
+    static QString MainWindowTitle();
+
+    // Regional check (where the platform has one), then the update check.
+    void Event_Opening();
+    void CheckForNewVersionUsingURLConnection();
+    void DownloadLatestVersionUsingURLConnection();
+    // False, after telling the user, opening the regional settings and asking
+    // the program to end, when the regional format is not Swiss German.
+    bool IsRegionDeutschSchweiz();
+    void OpenRegionSettings();
+
+    // Set by a failed regional check: the program ends instead of opening its
+    // main window, also when the event loop has not started yet.
+    bool quitRequested() const { return m_quitRequested; }
+    int requestedExitCode() const { return m_exitCode; }
+
+    // Delivers the event; an error that escapes its handler is shown and the
+    // program goes on.
+    bool notify(QObject* receiver, QEvent* event) override;
+    // "Ein unerwarteter Fehler ist aufgetreten: " + message, through the dialogs.
+    void ReportUnexpectedError(const QString& message);
+    // The message of the exception being handled; call only inside a catch block.
+    static QString CurrentExceptionMessage();
+
+    // Platform seams. The application uses the given objects, which must live
+    // as long as it does; by default it uses the real ones.
+    Dialogs& dialogs() const { return *m_dialogs; }
+    void setDialogs(Dialogs* dialogs);
+    void setHttpClient(HttpClient* http);
+    void setRegionProbe(RegionProbe* probe); // nullptr: no regional check
+    void setUpdateServer(const UpdateServer& server) { m_updateServer = server; }
+    void setDesktopFolder(const QString& folder) { m_desktopFolder = folder; }
+
+private:
+    void requestQuit(int exitCode);
+    Updater updater();
+
+    std::unique_ptr<Dialogs> m_ownDialogs;
+    std::unique_ptr<HttpClient> m_ownHttp;
+    std::unique_ptr<RegionProbe> m_ownRegionProbe;
+    Dialogs* m_dialogs;
+    HttpClient* m_http;
+    RegionProbe* m_regionProbe;
+    UpdateServer m_updateServer;
+    QString m_desktopFolder;
+    bool m_quitRequested = false;
+    int m_exitCode = 0;
+};
+
+// Start-up: the application's Opening, then, unless it ended the program, the
+// main window and the event loop. Returns the program's exit code.
+int RunQuendrix(App& app);
