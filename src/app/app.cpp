@@ -13,8 +13,7 @@ App::App(int& argc, char** argv)
     : QApplication(argc, argv), m_ownDialogs(std::make_unique<QtDialogs>()),
       m_ownHttp(std::make_unique<QtHttpClient>()), m_ownRegionProbe(PlatformRegionProbe()),
       m_dialogs(m_ownDialogs.get()), m_http(m_ownHttp.get()), m_regionProbe(m_ownRegionProbe.get()),
-      m_updateServer(DefaultUpdateServer()),
-      m_desktopFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+      m_updateServer(DefaultUpdateServer())
 {
     setApplicationVersion(VersionText());
 }
@@ -48,7 +47,9 @@ void App::Event_Opening()
 
 Updater App::updater()
 {
-    return Updater(*m_http, *m_dialogs, m_updateServer, m_desktopFolder);
+    const QString desktop = m_desktopFolder ? *m_desktopFolder
+                                            : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return Updater(*m_http, *m_dialogs, m_updateServer, desktop);
 }
 
 void App::CheckForNewVersionUsingURLConnection()

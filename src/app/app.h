@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class HttpClient;
@@ -63,6 +64,7 @@ public:
     void setHttpClient(HttpClient* http);
     void setRegionProbe(RegionProbe* probe); // nullptr: no regional check
     void setUpdateServer(const UpdateServer& server) { m_updateServer = server; }
+    // By default the user's desktop, looked up when the archive is saved.
     void setDesktopFolder(const QString& folder) { m_desktopFolder = folder; }
 
 private:
@@ -76,7 +78,7 @@ private:
     HttpClient* m_http;
     RegionProbe* m_regionProbe;
     UpdateServer m_updateServer;
-    QString m_desktopFolder;
+    std::optional<QString> m_desktopFolder;
     bool m_quitRequested = false;
     int m_exitCode = 0;
 };
