@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using namespace GfxColors;
 
@@ -201,14 +203,27 @@ private:
 
     // ----- loads, beam and supports
 
+    // Start and length of a distributed load. Every point load and support
+    // scans the bands: each row is read once per paint, and a bad cell still
+    // stops the stage whose scan reaches it.
+    std::pair<double, double> bandExtent(int row)
+    {
+        if (m_bandExtents.size() != static_cast<size_t>(in.distributedLoads.rowCount()))
+            m_bandExtents.assign(static_cast<size_t>(in.distributedLoads.rowCount()), std::nullopt);
+        auto& extent = m_bandExtents[static_cast<size_t>(row)];
+        if (!extent)
+            extent.emplace(number(in.distributedLoads, row, DistributedLoadColumn::Start),
+                           number(in.distributedLoads, row, DistributedLoadColumn::Length));
+        return *extent;
+    }
+
     // Whether a band of the given direction covers x; its ends count as covered.
     bool pointLoadCovered(double x, bool uplift)
     {
         const TableView& bands = in.distributedLoads;
         bool covered = false;
         for (int k = 0; k < bands.rowCount(); ++k) {
-            const double s = number(bands, k, DistributedLoadColumn::Start);
-            const double l = number(bands, k, DistributedLoadColumn::Length);
+            const auto [s, l] = bandExtent(k);
             const double left = startX() + s * geo.pixelsPerMetre;
             if (left <= x && x <= left + l * geo.pixelsPerMetre
                 && bands.cellChecked(k, DistributedLoadColumn::Uplift) == uplift)
@@ -276,8 +291,7 @@ private:
     {
         const TableView& bands = in.distributedLoads;
         for (int k = 0; k < bands.rowCount(); ++k) {
-            const double s = number(bands, k, DistributedLoadColumn::Start);
-            const double l = number(bands, k, DistributedLoadColumn::Length);
+            const auto [s, l] = bandExtent(k);
             if (bands.cellChecked(k, DistributedLoadColumn::Uplift) && startX() + s * geo.pixelsPerMetre <= x
                 && x <= startX() + (s + l) * geo.pixelsPerMetre)
                 return true;
@@ -400,6 +414,7 @@ private:
     const double bY; // baselineY
     const double H;  // canvas height
     SketchStage stage = SketchStage::None;
+    std::vector<std::optional<std::pair<double, double>>> m_bandExtents;
 };
 
 std::optional<qint64> strictInteger(const QString& text)
