@@ -45,6 +45,25 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(15, 15)), 0);
     }
 
+    void shapesFillTheirInside()
+    {
+        QImage image(40, 20, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            PainterGfx gfx(painter);
+            gfx.setColor(RowColor{0, 0, 255, 0});
+            gfx.fillOval(0, 0, 20, 20);
+            QPainterPath path(QPointF(20, 0));
+            path.cubicTo(QPointF(40, 0), QPointF(40, 20), QPointF(20, 20)); // a half disc, closed by the fill
+            gfx.fillPath(path);
+        }
+        QCOMPARE(image.pixel(10, 10), qRgba(0, 0, 255, 255));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(image.pixel(25, 10), qRgba(0, 0, 255, 255));
+        QCOMPARE(qAlpha(image.pixel(39, 1)), 0);
+    }
+
     void sketchPixels()
     {
         // A band 10 kN/m from 2 m over 3 m in a translucent red: (302, 255), 300 x 40.
