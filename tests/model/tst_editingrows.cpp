@@ -37,7 +37,7 @@ ScriptedRandomSource drawsAfterGreyAnd55(const QList<double>& reals)
 
 } // namespace
 
-class TestTableRows : public QObject
+class TestEditingRows : public QObject
 {
     Q_OBJECT
 
@@ -352,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestTableRows)
-#include "tst_tablerows.moc"
+QTEST_APPLESS_MAIN(TestEditingRows)
+#include "tst_editingrows.moc"
