@@ -150,5 +150,7 @@ int RunQuendrix(App& app)
     Window1 window;
     window.setWindowTitle(App::MainWindowTitle());
     window.show();
+    // The window's own Opening follows its construction (and its controls' Opening steps).
+    window.Event_Opening();
     return app.exec();
 }

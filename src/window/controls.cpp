@@ -1,0 +1,107 @@
+#include "window/controls.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QWheelEvent>
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (paint)
+        paint(painter);
+}
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {}
+
+void TextField::keyPressEvent(QKeyEvent* event)
+{
+    if (keyDown && keyDown(*event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::wheelEvent(QWheelEvent* event)
+{
+    if (mouseWheel && mouseWheel(*event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::wheelEvent(event);
+}
+
+PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
+{
+    // activated is raised only by the user's choices (list, keys), never by setCurrentIndex.
+    connect(this, &QComboBox::activated, this, &PopupMenu::selectionChanged);
+}
+
+QString PopupMenu::selectedText() const
+{
+    return currentIndex() < 0 ? QString() : itemText(currentIndex());
+}
+
+void PopupMenu::wheelEvent(QWheelEvent* event)
+{
+    if (mouseWheel && mouseWheel(*event)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+ComboBox::ComboBox(QWidget* parent) : PopupMenu(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+}
+
+TabPanel::TabPanel(QWidget* parent) : QTabWidget(parent) {}
+
+QWidget* TabPanel::addPage(const QString& caption)
+{
+    auto* page = new QWidget;
+    addTab(page, caption);
+    return page;
+}
+
+QWidget* TabPanel::page(int index) const
+{
+    return widget(index);
+}
+
+QRect TabPanel::pageRect(const QSize& panelSize) const
+{
+    // The same rectangle that QTabWidget gives its pages once it lays them out.
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), panelSize);
+    return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
+}
+
+void TabPanel::fitCaptions(int width)
+{
+    QFont font = tabBar()->font();
+    constexpr qreal Smallest = 6;
+    while (tabBar()->sizeHint().width() > width - 4 && font.pointSizeF() > Smallest) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        tabBar()->setFont(font);
+    }
+}
+
+Separator::Separator(QWidget* parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Sunken);
+    setFocusPolicy(Qt::NoFocus);
+}
