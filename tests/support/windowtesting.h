@@ -1,0 +1,55 @@
+#pragma once
+
+// Helpers for tests that work on the real main window (offscreen).
+
+#include "window/controls.h"
+#include "window/window1.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QStyleFactory>
+#include <QTest>
+
+namespace WindowTesting {
+
+// The program's look; call once before the first window is built.
+inline void useProgramStyle()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+// The area below the toolbar in which the controls stand.
+inline QWidget* controlArea(const Window1& window)
+{
+    return window.centralWidget();
+}
+
+// Shows the window and waits until it is on the (offscreen) screen.
+inline bool showWindow(Window1& window)
+{
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+// Resizes the window so that its control area gets the given size.
+inline void resizeControlArea(Window1& window, const QSize& size)
+{
+    window.resize(size + (window.size() - controlArea(window)->size()));
+    QTRY_COMPARE_WITH_TIMEOUT(controlArea(window)->size(), size, 2000);
+}
+
+// Brings every tab page that holds the control to the front, so that its
+// place is laid out, and returns it in window coordinates.
+inline QRect windowRect(const Window1& window, QWidget* control)
+{
+    for (QWidget* ancestor = control->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(ancestor->parentWidget());
+        if (stack && qobject_cast<TabPanel*>(stack->parentWidget()))
+            static_cast<TabPanel*>(stack->parentWidget())->setCurrentWidget(ancestor);
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return QRect(control->mapTo(controlArea(window), QPoint(0, 0)), control->size());
+}
+
+} // namespace WindowTesting
