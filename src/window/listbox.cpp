@@ -194,7 +194,7 @@ Qt::Alignment ListBox::columnAlignment(int column) const
     return m_alignments.value(column);
 }
 
-void ListBox::setRowHeight(int height)
+void ListBox::setDefaultRowHeight(int height)
 {
     verticalHeader()->setMinimumSectionSize(qMin(height, verticalHeader()->minimumSectionSize()));
     verticalHeader()->setDefaultSectionSize(height);

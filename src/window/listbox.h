@@ -37,7 +37,7 @@ public:
     void setColumns(const QStringList& headings);
     void setColumnAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment columnAlignment(int column) const;
-    void setRowHeight(int height);
+    void setDefaultRowHeight(int height);
 
     // Program writes (never reported as cell actions).
     int addRow(const QStringList& cells = {});

@@ -61,7 +61,7 @@ QString containerKey(const char* name, int page)
 void openTable(ListBox* table, const QStringList& headings, std::initializer_list<int> numericColumns)
 {
     table->setColumns(headings);
-    table->setRowHeight(30);
+    table->setDefaultRowHeight(30);
     for (const int column : numericColumns)
         table->setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
 }

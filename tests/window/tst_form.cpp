@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QLineEdit>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -186,6 +188,38 @@ private slots:
         }
         QCOMPARE(window.PopupMenuMindeststreckgrenze()->isEditable(), true);
         QCOMPARE(window.PopupMenu5()->isEditable(), false);
+    }
+
+    void popupsChangeOnlyByChoice()
+    {
+        Window1 window;
+        QVERIFY(WindowTesting::showWindow(window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.TabPanel2()->setCurrentIndex(1);
+        // Typed text is the value: no completion from the rows, no new row.
+        ComboBox* yield = window.PopupMenuMindeststreckgrenze();
+        yield->setFocus();
+        QTRY_VERIFY(yield->lineEdit()->hasFocus());
+        yield->lineEdit()->clear();
+        QTest::keyClicks(yield->lineEdit(), QStringLiteral("4"));
+        QCOMPARE(yield->currentText(), QStringLiteral("4"));
+        QTest::keyClicks(yield->lineEdit(), QStringLiteral("45"));
+        QTest::keyClick(yield->lineEdit(), Qt::Key_Return);
+        QCOMPARE(yield->currentText(), QStringLiteral("445"));
+        QCOMPARE(yield->count(), 7);
+
+        // A turn of the wheel on the way through the form changes no setting.
+        for (PopupMenu* popup : {window.PopupMenu5(), window.PopupMenuDezimalStellen(), window.PopupMenuHolzBalkenBreite(),
+                                 static_cast<PopupMenu*>(yield)}) {
+            const int before = popup->currentIndex();
+            const QString text = popup->currentText();
+            QWheelEvent wheel(QPointF(5, 5), popup->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(popup, &wheel);
+            QCOMPARE(popup->currentIndex(), before);
+            QCOMPARE(popup->currentText(), text);
+        }
     }
 
     void captions_data()
