@@ -14,6 +14,19 @@
 namespace {
 
 const QColor Outline(40, 48, 60);
+const QColor ArrowPen(30, 100, 40);
+const QColor ArrowFill(78, 170, 70);
+
+// A closed outline through the points, drawn with the current pen and brush.
+void drawOutline(QPainter& g, std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.moveTo(*points.begin());
+    for (auto point = points.begin() + 1; point != points.end(); ++point)
+        path.lineTo(*point);
+    path.closeSubpath();
+    g.drawPath(path);
+}
 
 void save(const QString& folder, const QString& name, const std::function<void(QPainter&)>& draw)
 {
@@ -40,18 +53,9 @@ void disk(QPainter& g)
     g.setBrush(Qt::white);
     g.setPen(QPen(Outline, 1));
     g.drawRect(QRectF(7.5, 18.5, 13, 9));
-    QPainterPath arrow;
-    arrow.moveTo(20, 13);
-    arrow.lineTo(26, 13);
-    arrow.lineTo(26, 9);
-    arrow.lineTo(31, 15.5);
-    arrow.lineTo(26, 22);
-    arrow.lineTo(26, 18);
-    arrow.lineTo(20, 18);
-    arrow.closeSubpath();
-    g.setPen(QPen(QColor(30, 100, 40), 1));
-    g.setBrush(QColor(78, 170, 70));
-    g.drawPath(arrow);
+    g.setPen(QPen(ArrowPen, 1));
+    g.setBrush(ArrowFill);
+    drawOutline(g, {{20, 13}, {26, 13}, {26, 9}, {31, 15.5}, {26, 22}, {26, 18}, {20, 18}});
 }
 
 // Import: an open folder with an arrow going into it.
@@ -59,35 +63,12 @@ void folder(QPainter& g)
 {
     g.setPen(QPen(QColor(150, 100, 20), 1.5));
     g.setBrush(QColor(232, 178, 60));
-    QPainterPath back;
-    back.moveTo(2.5, 12.5);
-    back.lineTo(2.5, 28.5);
-    back.lineTo(27.5, 28.5);
-    back.lineTo(27.5, 14.5);
-    back.lineTo(14.5, 14.5);
-    back.lineTo(12, 12.5);
-    back.closeSubpath();
-    g.drawPath(back);
+    drawOutline(g, {{2.5, 12.5}, {2.5, 28.5}, {27.5, 28.5}, {27.5, 14.5}, {14.5, 14.5}, {12, 12.5}});
     g.setBrush(QColor(250, 210, 100));
-    QPainterPath front;
-    front.moveTo(2.5, 28.5);
-    front.lineTo(6.5, 18.5);
-    front.lineTo(31, 18.5);
-    front.lineTo(27.5, 28.5);
-    front.closeSubpath();
-    g.drawPath(front);
-    QPainterPath arrow;
-    arrow.moveTo(14, 1.5);
-    arrow.lineTo(20, 1.5);
-    arrow.lineTo(20, 9);
-    arrow.lineTo(24, 9);
-    arrow.lineTo(17, 16.5);
-    arrow.lineTo(10, 9);
-    arrow.lineTo(14, 9);
-    arrow.closeSubpath();
-    g.setPen(QPen(QColor(30, 100, 40), 1));
-    g.setBrush(QColor(78, 170, 70));
-    g.drawPath(arrow);
+    drawOutline(g, {{2.5, 28.5}, {6.5, 18.5}, {31, 18.5}, {27.5, 28.5}});
+    g.setPen(QPen(ArrowPen, 1));
+    g.setBrush(ArrowFill);
+    drawOutline(g, {{14, 1.5}, {20, 1.5}, {20, 9}, {24, 9}, {17, 16.5}, {10, 9}, {14, 9}});
 }
 
 // Shear force and bending moment: a beam line with a moment curve and a step line.
@@ -123,26 +104,15 @@ void supportsAndLoads(QPainter& g)
     g.setBrush(QColor(150, 150, 150));
     g.drawRect(QRectF(2.5, 15.5, 27, 4));
     g.setBrush(QColor(78, 170, 70));
-    for (const double x : {7.0, 25.0}) {
-        QPainterPath support;
-        support.moveTo(x, 19.5);
-        support.lineTo(x - 5, 27.5);
-        support.lineTo(x + 5, 27.5);
-        support.closeSubpath();
-        g.drawPath(support);
-    }
+    for (const double x : {7.0, 25.0})
+        drawOutline(g, {{x, 19.5}, {x - 5, 27.5}, {x + 5, 27.5}});
     g.setPen(QPen(Outline, 1.5));
     g.drawLine(QPointF(1, 29.5), QPointF(31, 29.5));
     g.setPen(QPen(QColor(200, 40, 40), 2.5));
     g.drawLine(QPointF(16, 1.5), QPointF(16, 10));
     g.setPen(Qt::NoPen);
     g.setBrush(QColor(200, 40, 40));
-    QPainterPath head;
-    head.moveTo(11, 8);
-    head.lineTo(21, 8);
-    head.lineTo(16, 15);
-    head.closeSubpath();
-    g.drawPath(head);
+    drawOutline(g, {{11, 8}, {21, 8}, {16, 15}});
 }
 
 // Debugging: a beetle.

@@ -23,20 +23,14 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {}
 
 void TextField::keyPressEvent(QKeyEvent* event)
 {
-    if (keyDown && keyDown(*event)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    if (!DealtWith(keyDown, event))
+        QLineEdit::keyPressEvent(event);
 }
 
 void TextField::wheelEvent(QWheelEvent* event)
 {
-    if (mouseWheel && mouseWheel(*event)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::wheelEvent(event);
+    if (!DealtWith(mouseWheel, event))
+        QLineEdit::wheelEvent(event);
 }
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
@@ -52,11 +46,8 @@ QString PopupMenu::selectedText() const
 
 void PopupMenu::wheelEvent(QWheelEvent* event)
 {
-    if (mouseWheel && mouseWheel(*event)) {
-        event->accept();
-        return;
-    }
-    event->ignore();
+    if (!DealtWith(mouseWheel, event))
+        event->ignore();
 }
 
 ComboBox::ComboBox(QWidget* parent) : PopupMenu(parent)

@@ -16,6 +16,17 @@ class QKeyEvent;
 class QPainter;
 class QWheelEvent;
 
+// Asks a control's hook about an event; true (the event then counts as
+// accepted) when the hook has dealt with it and Qt's own handling is left out.
+template <class Hook, class Event>
+bool DealtWith(const Hook& hook, Event* event)
+{
+    if (!hook || !hook(*event))
+        return false;
+    event->accept();
+    return true;
+}
+
 // The canvas of the beam sketch: everything it shows comes from its paint hook.
 class Canvas : public QWidget
 {

@@ -1,5 +1,7 @@
 #include "window/listbox.h"
 
+#include "window/controls.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -322,9 +324,6 @@ void ListBox::mousePressEvent(QMouseEvent* event)
 
 void ListBox::wheelEvent(QWheelEvent* event)
 {
-    if (mouseWheel && mouseWheel(*event)) {
-        event->accept();
-        return;
-    }
-    QTableWidget::wheelEvent(event);
+    if (!DealtWith(mouseWheel, event))
+        QTableWidget::wheelEvent(event);
 }

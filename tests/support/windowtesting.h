@@ -31,6 +31,15 @@ inline bool showWindow(Window1& window)
     return QTest::qWaitForWindowExposed(&window);
 }
 
+// Shows the window and makes it the active one, so that controls can take the focus.
+inline bool showActiveWindow(Window1& window)
+{
+    if (!showWindow(window))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 // Resizes the window so that its control area gets the given size.
 inline void resizeControlArea(Window1& window, const QSize& size)
 {

@@ -193,9 +193,7 @@ private slots:
     void popupsChangeOnlyByChoice()
     {
         Window1 window;
-        QVERIFY(WindowTesting::showWindow(window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(WindowTesting::showActiveWindow(window));
         window.TabPanel2()->setCurrentIndex(1);
         // Typed text is the value: no completion from the rows, no new row.
         ComboBox* yield = window.PopupMenuMindeststreckgrenze();

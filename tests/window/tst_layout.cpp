@@ -56,11 +56,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("expected");
 
-        // 292 wider and 200 taller than the design size.
-        const QSize large(1700, 1000);
-        const auto big = [large](const char* tag, const char* name, QRect expected) {
-            QTest::addRow("1700x1000 %s", tag) << large << QString::fromUtf8(name) << expected;
+        const auto at = [](QSize area) {
+            return [area](const char* tag, const char* name, QRect expected) {
+                QTest::addRow("%dx%d %s", area.width(), area.height(), tag)
+                    << area << QString::fromUtf8(name) << expected;
+            };
         };
+
+        // 292 wider and 200 taller than the design size.
+        const auto big = at({1700, 1000});
         big("result panel grows", "TabPanel2", {552, 0, 1138, 989});
         big("canvas grows", "Canvas1", {561, 72, 1120, 905});
         big("log grows", "txtDebug", {561, 207, 1121, 769});
@@ -90,10 +94,7 @@ private slots:
         big("separator spans the width", "ToolbarSeparator", {0, 0, 1700, 2});
 
         // 308 narrower than the design size, at the design height.
-        const QSize small(1100, 800);
-        const auto narrow = [small](const char* tag, const char* name, QRect expected) {
-            QTest::addRow("1100x800 %s", tag) << small << QString::fromUtf8(name) << expected;
-        };
+        const auto narrow = at({1100, 800});
         narrow("result panel shrinks", "TabPanel2", {552, 0, 538, 789});
         narrow("canvas shrinks", "Canvas1", {561, 72, 520, 705});
         narrow("log shrinks", "txtDebug", {561, 207, 521, 569});

@@ -195,9 +195,7 @@ private slots:
     void editItemsActOnTheFocusedTextField()
     {
         Window1 window;
-        QVERIFY(WindowTesting::showWindow(window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(WindowTesting::showActiveWindow(window));
         TextField* span = window.TextFieldStreckenLaenge();
         span->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), span);
@@ -222,9 +220,7 @@ private slots:
     void editItemsLeaveTheReadOnlyLogAlone()
     {
         Window1 window;
-        QVERIFY(WindowTesting::showWindow(window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(WindowTesting::showActiveWindow(window));
         window.TabPanel2()->setCurrentIndex(1);
         QTextEdit* log = window.txtDebug();
         log->setPlainText(QStringLiteral("Auflager A: 5 kN"));
@@ -244,9 +240,7 @@ private slots:
     void editItemsEnabledWhereTheyCanAct()
     {
         Window1 window;
-        QVERIFY(WindowTesting::showWindow(window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(WindowTesting::showActiveWindow(window));
         QApplication::clipboard()->setText(QStringLiteral("3"));
         const QList<QAction*> items{window.EditUndo(), window.EditCut(),   window.EditCopy(),
                                     window.EditPaste(), window.EditClear(), window.EditSelectAll()};
