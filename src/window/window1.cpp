@@ -132,9 +132,9 @@ void Window1::CreateControls()
         }
 
         // A control on a tab panel lies on one of its pages; in a group box, in the box.
-        const auto found = containers.constFind(containerKey(record.parent, *record.parent ? record.page : 0));
-        const auto inBox = containers.constFind(containerKey(record.parent, 0));
-        const auto place = found != containers.constEnd() ? found : inBox;
+        auto place = containers.constFind(containerKey(record.parent, record.page));
+        if (place == containers.constEnd())
+            place = containers.constFind(containerKey(record.parent, 0));
         if (place == containers.constEnd())
             throw QuendrixError(ErrorKind::InvalidArgument,
                                 QStringLiteral("Das Steuerelement \"%1\" liegt in \"%2\", das es nicht gibt.")

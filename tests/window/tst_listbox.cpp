@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <memory>
 
@@ -107,10 +109,22 @@ private slots:
         QCOMPARE(actions.count(), 1);
         QCOMPARE(actions.at(0), (QVariantList{0, 2}));
 
+        // A click on the box toggles it back.
+        const QRect cell = table->visualRect(table->model()->index(0, 2));
+        QStyleOptionViewItem option;
+        option.initFrom(table->viewport());
+        option.rect = cell;
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, table.get());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, box.center());
+        QVERIFY(!table->cellChecked(0, 2));
+        QCOMPARE(actions.count(), 2);
+        QCOMPARE(actions.at(1), (QVariantList{0, 2}));
+
         // A space on a text cell changes nothing and is no cell action.
         table->setCurrentCell(0, 1);
         QTest::keyClick(table.get(), Qt::Key_Space);
-        QCOMPARE(actions.count(), 1);
+        QCOMPARE(actions.count(), 2);
     }
 
     void finishedEditIsOneCellActionTypingIsTextChanged()
