@@ -1,5 +1,6 @@
 #include "window/window1.h"
 
+#include "model/editing.h"
 #include "model/randomsource.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
@@ -58,11 +59,13 @@ QString containerKey(const char* name, int page)
     return QString::fromUtf8(name) + u'/' + QString::number(page);
 }
 
-void openTable(ListBox* table, const QStringList& headings, std::initializer_list<int> numericColumns)
+// Columns, headings, row height and the number columns' alignment of an input table.
+void openTable(ListBox* table, InputTable which)
 {
-    table->setColumns(headings);
+    const TableRules& rules = RulesOf(which);
+    table->setColumns(rules.headings);
     table->setDefaultRowHeight(30);
-    for (const int column : numericColumns)
+    for (const int column : rules.rightAligned)
         table->setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -303,34 +306,22 @@ void Window1::closeEvent(QCloseEvent* event)
 
 void Window1::ListBox2_Opening()
 {
-    openTable(ListBox2(),
-              {QStringLiteral("Name"), QStringLiteral("Achse X"), QStringLiteral("Kraft (kN)"),
-               QStringLiteral("Achse Z"), QStringLiteral("Loslager"), QStringLiteral("Drehpunkt")},
-              {1, 2, 3});
+    openTable(ListBox2(), InputTable::Supports);
 }
 
 void Window1::ListBox1_Opening()
 {
-    openTable(ListBox1(),
-              {QStringLiteral("Name"), QStringLiteral("Kraft (kN)"), QStringLiteral("Achse X"),
-               QStringLiteral("Auftriebskraft")},
-              {1, 2});
+    openTable(ListBox1(), InputTable::PointLoads);
 }
 
 void Window1::ListBox3_Opening()
 {
-    openTable(ListBox3(),
-              {QStringLiteral("Name"), QStringLiteral("Kraft (kN)"), QStringLiteral("Achse X"),
-               QStringLiteral("Achse Z)"), QStringLiteral("Positiv")},
-              {1, 2, 3});
+    openTable(ListBox3(), InputTable::HorizontalLoads);
 }
 
 void Window1::ListBox4_Opening()
 {
-    openTable(ListBox4(),
-              {QStringLiteral("Name"), QStringLiteral("kN/m"), QStringLiteral("Achse X"), QStringLiteral("Länge (m)"),
-               QStringLiteral("Auftriebskraft")},
-              {1, 2, 3});
+    openTable(ListBox4(), InputTable::DistributedLoads);
 }
 
 void Window1::Toolbar11_Opening()
