@@ -147,6 +147,12 @@ public:
     QMenu* FileMenu() const;
     QAction* FileQuit() const;
 
+    // --- Workers -----------------------------------------------------------
+    // The recalculation after every change of the model: reactions, pivot
+    // marks, totals and the calculation log. Reports its errors in a message
+    // box and always returns normally; the caller requests the redraw.
+    void CalculateSupportReactions();
+
     // --- Event handlers ----------------------------------------------------
     // Named after control and event. Boolean results: true means the event is
     // dealt with and Qt's own handling is left out. Key and wheel handlers get
