@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "model/version.h"
+
 #include "app/httpclient.h"
 #include "app/regionprobe.h"
 #include "window/dialogs.h"
@@ -32,7 +34,7 @@ QString App::VersionText()
 
 QString App::MainWindowTitle()
 {
-    return QStringLiteral("Quendrix - Version %1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(NonReleaseVersion);
+    return ::MainWindowTitle(VersionText());
 }
 
 void App::Event_Opening()
@@ -148,7 +150,6 @@ int RunQuendrix(App& app)
         return app.requestedExitCode();
 
     Window1 window;
-    window.setWindowTitle(App::MainWindowTitle());
     window.show();
     // The window's own Opening follows its construction (and its controls' Opening steps).
     window.Event_Opening();
