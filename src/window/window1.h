@@ -288,4 +288,6 @@ private:
     QHash<QString, QPointer<QWidget>> m_controls;
     Anchors m_anchors;
     QList<void (Window1::*)()> m_openingSteps;
+    // A span message is waiting to be shown after the paint that found the span unusable.
+    bool m_spanMessagePending = false;
 };
