@@ -1,12 +1,15 @@
-// Median time of one full render of the beam sketch into an image of the
-// canvas's design size, for growing numbers of point and distributed loads.
+// Median time of one recalculation of the reactions plus one full paint of the
+// canvas, in the main window at its design size, for growing numbers of point
+// and distributed loads.
 
-#include "drawing/paintergfx.h"
-#include "drawing/sketch.h"
+#include "window/controls.h"
+#include "window/listbox.h"
+#include "window/window1.h"
 #include "model/numbers.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QStyleFactory>
 #include <QImage>
 
 #include <algorithm>
@@ -15,8 +18,6 @@
 
 namespace {
 
-constexpr int canvasWidth = 828;
-constexpr int canvasHeight = 705;
 constexpr double span = 8.5;
 constexpr int runs = 15;
 
@@ -60,14 +61,31 @@ Model randomModel(int loads, std::mt19937& random)
     return model;
 }
 
-double renderMilliseconds(const SketchInputs& inputs, QImage& image)
+// Fills the window's tables with the model's rows.
+void load(Window1& window, const Model& model)
+{
+    const auto fill = [](ListBox* table, const TableData& rows, const QList<int>& checkColumns) {
+        table->setRowCount(0);
+        for (const TableData::Row& row : rows.rows()) {
+            const int index = table->addRow(row.cells);
+            for (int column : checkColumns)
+                table->setCellCheck(index, column, row.checked.contains(column));
+            table->setRowTag(index, row.color);
+        }
+    };
+    fill(window.ListBox2(), model.supports, {4, 5});
+    fill(window.ListBox1(), model.pointLoads, {3});
+    fill(window.ListBox3(), model.horizontalLoads, {4});
+    fill(window.ListBox4(), model.distributedLoads, {4});
+}
+
+// One recalculation and one full paint of the canvas, as after an edit.
+double recalculateAndRenderMilliseconds(Window1& window, QImage& image)
 {
     QElapsedTimer timer;
     timer.start();
-    QPainter painter(&image);
-    PainterGfx gfx(painter);
-    DrawBeamSketch(gfx, inputs);
-    painter.end();
+    window.CalculateSupportReactions();
+    window.Canvas1()->render(&image);
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -77,22 +95,24 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    Window1 window; // its control area has the design size 1408 x 800
+    window.show();
+    QImage image(window.Canvas1()->size(), QImage::Format_ARGB32_Premultiplied);
 
     std::mt19937 random(20240611);
-    QImage image(canvasWidth, canvasHeight, QImage::Format_ARGB32_Premultiplied);
     for (int loads : {10, 100, 1000}) {
-        const Model model = randomModel(loads, random);
-        const SketchInputs inputs{model.supports, model.pointLoads, model.horizontalLoads, model.distributedLoads,
-                                  QStringLiteral("8.5"), QStringLiteral("2"), QStringLiteral("20"),
-                                  true, true, true, true, true, true, 218.75, canvasWidth, canvasHeight};
-        renderMilliseconds(inputs, image); // warm-up: fonts and glyph caches
+        load(window, randomModel(loads, random));
+        recalculateAndRenderMilliseconds(window, image); // warm-up: fonts and glyph caches
         QList<double> times;
         for (int run = 0; run < runs; ++run)
-            times.append(renderMilliseconds(inputs, image));
+            times.append(recalculateAndRenderMilliseconds(window, image));
         std::sort(times.begin(), times.end());
-        std::printf("sketch %dx%d, %4d point loads + %4d distributed loads: median %8.3f ms over %d renders\n",
-                    canvasWidth, canvasHeight, loads, loads, times[runs / 2], runs);
+        std::printf("window 1408x800 (canvas %dx%d), %4d point loads + %4d distributed loads: "
+                    "recalculation + paint median %8.3f ms over %d runs\n",
+                    image.width(), image.height(), loads, loads, times[runs / 2], runs);
     }
     return 0;
 }
