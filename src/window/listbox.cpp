@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
@@ -67,6 +68,20 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
     {
+        // A click anywhere in a check-box cell toggles the box, not only a click on the box itself.
+        const bool checkBoxCell = index.data(Qt::CheckStateRole).isValid()
+                                  && (model->flags(index) & (Qt::ItemIsUserCheckable | Qt::ItemIsEnabled))
+                                         == (Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        if (checkBoxCell && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (event->type() == QEvent::MouseButtonRelease) {
+                const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+                model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+                if (!m_box->isProgramWrite())
+                    emit m_box->cellAction(index.row(), index.column());
+            }
+            return true;
+        }
         const QVariant before = index.data(Qt::CheckStateRole);
         const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
         if (handled && before.isValid() && index.data(Qt::CheckStateRole) != before && !m_box->isProgramWrite())
@@ -280,6 +295,17 @@ void ListBox::editCell(int row, int column)
         return;
     setCurrentCell(row, column);
     edit(model()->index(row, column));
+}
+
+void ListBox::finishEdit()
+{
+    const QPointer<QLineEdit> editor = m_editor;
+    if (!editor)
+        return;
+    commitData(editor);
+    // A message box shown by the cell action may have closed the editor already.
+    if (editor && editor == m_editor)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 QLineEdit* ListBox::cellEditor() const

@@ -56,6 +56,9 @@ public:
     // Opens the cell editor on a cell (only a press or the program does; typing
     // into a cell does not open one).
     void editCell(int row, int column);
+    // Puts the open editor's text into its cell (a cell action, as when the user
+    // leaves the cell) and closes the editor; nothing when none is open.
+    void finishEdit();
     // The open cell editor and its cell, or nullptr and -1.
     QLineEdit* cellEditor() const;
     int editedRow() const;

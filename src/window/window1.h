@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/windowstate.h"
 #include "window/anchors.h"
+#include "window/tableediting.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -276,6 +277,16 @@ private:
     void bindPressed(QPushButton* button, void (Window1::*pressed)());
     void bindValueChanged(QCheckBox* box, void (Window1::*valueChanged)());
     MenuBar1* menuBar1() const;
+
+    // --- Input editing (window1_editing.cpp) ---------------------------------
+public:
+    // Leaves `row` the only row marked in the "Drehpunkt" column (5) of the
+    // table; any other column changes nothing. No recalculation.
+    void CheckBoxChanged(ListBox* table, int row, int column);
+
+private:
+    EditingMemory m_editing;
+    // ------------------------------------------------------------------------
 
     std::unique_ptr<Dialogs> m_ownedDialogs;
     std::unique_ptr<RandomSource> m_ownedRandom;
