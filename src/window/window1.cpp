@@ -102,7 +102,14 @@ Window1::Window1(const Window1Services& services, QWidget* parent) : QMainWindow
     RunOpeningEvents();
 }
 
-Window1::~Window1() = default;
+Window1::~Window1()
+{
+    // An open cell editor commits when the window is taken apart; no handler may run on a half-destroyed window.
+    for (const QPointer<QWidget>& control : std::as_const(m_controls)) {
+        if (control)
+            control->disconnect(this);
+    }
+}
 
 void Window1::Layout()
 {

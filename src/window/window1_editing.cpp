@@ -58,7 +58,7 @@ TableData readRows(const ListBox& table)
 bool isCheckBoxCell(const ListBox& table, int row, int column)
 {
     const QTableWidgetItem* cell = table.item(row, column);
-    return cell && (cell->flags() & Qt::ItemIsUserCheckable);
+    return cell && cell->data(Qt::CheckStateRole).isValid();
 }
 
 // Brings the table to the rows given, writing only what differs, so that an

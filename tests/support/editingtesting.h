@@ -91,7 +91,7 @@ inline QStringList TableLines(const ListBox& table)
         QStringList cells;
         for (int column = 0; column < table.columnCount(); ++column) {
             const QTableWidgetItem* cell = table.item(row, column);
-            if (cell && (cell->flags() & Qt::ItemIsUserCheckable))
+            if (cell && cell->data(Qt::CheckStateRole).isValid())
                 cells.append(table.cellChecked(row, column) ? QStringLiteral("[x]") : QStringLiteral("[ ]"));
             else
                 cells.append(table.cellText(row, column));
