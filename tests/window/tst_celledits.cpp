@@ -164,6 +164,36 @@ private slots:
         QCOMPARE(f.recalculations(), 1);
     }
 
+    void messageDuringTheCommitRecalculatesOnce()
+    {
+        // A real message box takes the focus from the editor while the commit runs.
+        struct FocusTakingDialogs : FakeDialogs
+        {
+            QWidget* elsewhere = nullptr;
+            void showMessage(const QString& message, const QString& explanation) override
+            {
+                FakeDialogs::showMessage(message, explanation);
+                elsewhere->setFocus();
+            }
+        } dialogs;
+        Window1Services services;
+        services.dialogs = &dialogs;
+        Window1 window(services);
+        dialogs.elsewhere = window.TextFieldStreckenLaenge();
+        ListBox* box = window.ListBox3();
+        FillTable(*box, InputTable::HorizontalLoads, {"Fx1|5|1.0000|1.0000"});
+        QVERIFY(WindowTesting::showActiveWindow(window));
+        ShowTable(window, *box);
+        window.PopupMenuDezimalStellen()->setCurrentIndex(-1);
+        box->editCell(0, 2);
+        QTRY_VERIFY(box->cellEditor() && box->cellEditor()->hasFocus());
+        QTest::keyClicks(box->cellEditor(), QStringLiteral("4"));
+        QTest::keyClick(box->cellEditor(), Qt::Key_Tab);
+        QCOMPARE(dialogs.messages, QStringList{RecalculationRefused});
+        QCOMPARE(box->cellText(0, 2), QStringLiteral("4.0000"));
+        QCOMPARE(box->editedColumn(), 3);
+    }
+
     void untouchedCellIsNotRewritten()
     {
         Fixture f;
