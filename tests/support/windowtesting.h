@@ -3,6 +3,7 @@
 // Helpers for tests that work on the real main window (offscreen).
 
 #include "window/controls.h"
+#include "window/dialogs.h"
 #include "window/window1.h"
 
 #include <QApplication>
@@ -11,6 +12,14 @@
 #include <QTest>
 
 namespace WindowTesting {
+
+// The window's seams with the given dialogs; the others are the real ones.
+inline Window1Services withDialogs(Dialogs& dialogs)
+{
+    Window1Services services;
+    services.dialogs = &dialogs;
+    return services;
+}
 
 // The program's look; call once before the first window is built.
 inline void useProgramStyle()

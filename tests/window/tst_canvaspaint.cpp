@@ -14,12 +14,6 @@ class TestCanvasPaint : public QObject
 {
     Q_OBJECT
 
-    static Window1Services services(FakeDialogs& dialogs)
-    {
-        Window1Services result;
-        result.dialogs = &dialogs;
-        return result;
-    }
     static QImage paint(Window1& window)
     {
         QImage image(window.Canvas1()->size(), QImage::Format_ARGB32);
@@ -34,7 +28,7 @@ private slots:
     void drawsTheBeamFromTheControls()
     {
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         const QImage image = paint(window);
         const int baselineY = window.Canvas1()->height() / 3 + 100;
         const int middle = window.Canvas1()->width() / 2;
@@ -60,7 +54,7 @@ private slots:
         QFETCH(QString, span);
         QFETCH(bool, reported);
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         window.maxMomentWert = 12.0;
         window.TextFieldStreckenLaenge()->setText(span);
         paint(window);

@@ -16,12 +16,6 @@ class TestReactionDriver : public QObject
 {
     Q_OBJECT
 
-    static Window1Services services(FakeDialogs& dialogs)
-    {
-        Window1Services result;
-        result.dialogs = &dialogs;
-        return result;
-    }
     static void addSupport(ListBox* table, const QString& name, const QString& position, const QString& reaction)
     {
         const int row = table->addRow({name, position, reaction, QStringLiteral("0")});
@@ -40,7 +34,7 @@ private slots:
     void writesReactionsMarksTotalsAndLog()
     {
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         window.TabPanel2()->setCurrentIndex(1);
         addSupport(window.ListBox2(), "A", "0", "");
         addSupport(window.ListBox2(), "B", "10", "");
@@ -66,7 +60,7 @@ private slots:
     void failureKeepsPreviousResults()
     {
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         addSupport(window.ListBox2(), "A", "0", "");
         addSupport(window.ListBox2(), "B", "10", "");
         addPointLoad(window.ListBox1(), "Fz1", "10", "2");
@@ -90,7 +84,7 @@ private slots:
     void noSupportsChangesOnlyTheTotal()
     {
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         window.txtDebug()->setPlainText(QStringLiteral("vorher"));
         addPointLoad(window.ListBox1(), "Fz1", "7", "2");
         window.CalculateSupportReactions();
@@ -103,7 +97,7 @@ private slots:
     void threeSupportsEmptyTheReactionCells()
     {
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         addSupport(window.ListBox2(), "A", "0", "5");
         addSupport(window.ListBox2(), "B", "5", "5");
         addSupport(window.ListBox2(), "C", "10", "5");

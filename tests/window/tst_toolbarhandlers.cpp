@@ -18,12 +18,6 @@ class TestToolbarHandlers : public QObject
 {
     Q_OBJECT
 
-    static Window1Services services(FakeDialogs& dialogs)
-    {
-        Window1Services result;
-        result.dialogs = &dialogs;
-        return result;
-    }
     static QStringList entries(QAction* item)
     {
         QStringList texts;
@@ -54,7 +48,7 @@ private slots:
     void singleEntryTogglesItsSwitchAndRecalculates()
     {
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         for (const auto& [name, position] : {std::pair{"A", "0"}, std::pair{"B", "8.5"}}) {
             const int row = window.ListBox2()->addRow({name, position, "", "0"});
             window.ListBox2()->setCellCheck(row, SupportColumn::Roller, false);
@@ -79,7 +73,7 @@ private slots:
     void allEntriesSetSwitchesAndDimensionBoxes()
     {
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         QAction* item = window.Toolbar11()->ToolItemLagerLasten;
         choose(item, QStringLiteral("Streckenlasten verbergen"));
         QCOMPARE(entries(item).last(), QStringLiteral("Alle verbergen"));
@@ -101,7 +95,7 @@ private slots:
     void diagramEntries()
     {
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         QAction* item = window.Toolbar11()->ToolItemSchnittVerlaeufe;
         choose(item, QStringLiteral("Momentenverlauf anzeigen"));
         choose(item, QStringLiteral("Querkraftverlauf anzeigen"));
@@ -113,7 +107,7 @@ private slots:
     void debugToggle()
     {
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         QAction* debug = window.Toolbar11()->ToolItemDebug;
         window.Toolbar11_Pressed(debug);
         QVERIFY(window.QuerkraftverlaufDebug);
@@ -137,7 +131,7 @@ private slots:
     {
         QCoreApplication::setApplicationVersion(QStringLiteral("2.5.0.61"));
         FakeDialogs dialogs;
-        Window1 window(services(dialogs));
+        Window1 window(WindowTesting::withDialogs(dialogs));
         window.Event_Opening();
         QCOMPARE(window.windowTitle(), QStringLiteral("Quendrix - Version 2.5.61"));
 
