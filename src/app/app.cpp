@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include "model/version.h"
-
 #include "app/httpclient.h"
 #include "app/regionprobe.h"
 #include "window/dialogs.h"
@@ -30,11 +28,6 @@ App* App::instance()
 QString App::VersionText()
 {
     return QStringLiteral("%1.%2.%3.%4").arg(MajorVersion).arg(MinorVersion).arg(BugVersion).arg(NonReleaseVersion);
-}
-
-QString App::MainWindowTitle()
-{
-    return ::MainWindowTitle(VersionText());
 }
 
 void App::Event_Opening()

@@ -32,8 +32,6 @@ public:
 
     // "2.5.0.61": the version the update check compares with the server's.
     static QString VersionText();
-    // "Quendrix - Version 2.5.61": the main window's title.
-    static QString MainWindowTitle();
 
     // Regional check (where the platform has one), then the update check.
     void Event_Opening();

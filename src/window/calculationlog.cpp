@@ -1,15 +1,16 @@
 #include "window/calculationlog.h"
 
+#include "model/editing.h"
+
 #include <QString>
 #include <QTextEdit>
 
 void ApplyLogFontSize(QTextEdit& log, const QString& sizeText)
 {
-    bool ok = false;
-    const int size = sizeText.toInt(&ok);
-    if (!ok || size <= 0)
+    const std::optional<int> size = LogFontSize(sizeText);
+    if (!size)
         return;
     QFont font = log.font();
-    font.setPointSizeF(size);
+    font.setPointSizeF(*size);
     log.setFont(font);
 }

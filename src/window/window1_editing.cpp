@@ -539,11 +539,7 @@ void Window1::CheckBoxChanged(ListBox* table, int row, int column)
 
 void Window1::PopupMenuLogSchriftGroesse_SelectionChanged(int)
 {
-    const QString size = PopupMenuLogSchriftGroesse()->selectedText();
-    if (!LogFontSize(size))
-        return;
-    ApplyLogFontSize(*txtDebug(), size);
-    txtDebug()->update();
+    ApplyLogFontSize(*txtDebug(), PopupMenuLogSchriftGroesse()->selectedText());
 }
 
 void Window1::PopupMenuGrafikSchriftGroesse_SelectionChanged(int)

@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "model/version.h"
 #include "app/httpclient.h"
 #include "app/regionprobe.h"
 #include "fakedialogs.h"
@@ -105,7 +106,7 @@ private slots:
     {
         Fixture f;
         QCOMPARE(App::instance(), &f.app);
-        QCOMPARE(App::MainWindowTitle(), QStringLiteral("Quendrix - Version 2.5.61"));
+        QCOMPARE(MainWindowTitle(App::VersionText()), QStringLiteral("Quendrix - Version 2.5.61"));
         QCOMPARE(App::VersionText(), QStringLiteral("2.5.0.61"));
         QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("2.5.0.61"));
     }
