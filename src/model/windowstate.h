@@ -27,6 +27,11 @@ struct WindowState
     double SummeVertikalerKraefte = 0.0; // kN, the 100 % of the reaction shares in the sketch
     double maxQuerkraftWert = 0.0;       // kN, largest absolute shear force of the last paint
     double maxMomentWert = 0.0;          // kNm, largest absolute moment of the last paint
+    // The last reaction calculation failed (a bad cell, two supports at one
+    // position, a result that is not finite): the reaction cells are stale until
+    // the next calculation succeeds, so the diagrams draw nothing and the section
+    // checks refuse to size from them.
+    bool lastCalculationFailed = false;
 
     std::optional<SectionCatalogue> steelbeams; // empty until the steel tables are loaded
     std::optional<SectionCatalogue> woodbeams;  // empty until the timber tables are loaded

@@ -19,6 +19,7 @@ void Window1::CalculateSupportReactions()
         ComputeSupportReactions(*ListBox4(), *ListBox1(), *supports, *ListBox3(),
                                 PopupMenuDezimalStellen()->currentText(), CheckBoxDrehpunkt()->isChecked());
 
+    lastCalculationFailed = result.outcome == ReactionResult::Outcome::Failed;
     if (result.totalLoad)
         TotalLoad = *result.totalLoad;
     {

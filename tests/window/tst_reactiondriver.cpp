@@ -79,6 +79,11 @@ private slots:
         QCOMPARE(window.txtDebug()->toPlainText(), log);
         QCOMPARE(window.SummeVertikalerKraefte, 10.0);
         QCOMPARE(window.TotalLoad, 0.0); // only the distributed part had been summed
+        QVERIFY(window.lastCalculationFailed);
+
+        window.ListBox1()->setCellText(0, PointLoadColumn::Force, QStringLiteral("10"));
+        window.CalculateSupportReactions();
+        QVERIFY(!window.lastCalculationFailed);
     }
 
     void noSupportsChangesOnlyTheTotal()
