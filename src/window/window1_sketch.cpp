@@ -25,7 +25,7 @@ void Window1::Canvas1_Paint(QPainter& painter)
                                   SummeVertikalerKraefte,
                                   canvas->width(),
                                   canvas->height()};
-    PainterGfx g(painter);
+    PainterGfx g(painter, &canvas->textCache());
     const SketchResult result = DrawBeamSketch(g, snapshot, settings);
 
     if (result.stoppedAt == SketchStage::Span) {
