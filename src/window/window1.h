@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/windowstate.h"
 #include "window/anchors.h"
+#include "window/calculationlog.h"
 #include "window/tableediting.h"
 
 #include <QHash>
@@ -86,7 +87,7 @@ public:
     // One accessor per control, in creation order.
     TabPanel* TabPanel2() const;
     Canvas* Canvas1() const;
-    QTextEdit* txtDebug() const;
+    CalculationLog* txtDebug() const;
     QGroupBox* GroupBox4() const;
     ComboBox* PopupMenuMindeststreckgrenze() const;
     QLabel* Label2() const;
