@@ -63,8 +63,8 @@ private slots:
     {
         FakeDialogs dialogs;
         Window1 window(WindowTesting::withDialogs(dialogs));
-        addSupport(window.ListBox2(), "A", "0", "");
-        addSupport(window.ListBox2(), "B", "10", "");
+        for (const auto& [name, position] : {std::pair{"A", "0"}, std::pair{"B", "10"}})
+            addSupport(window.ListBox2(), name, position, "");
         addPointLoad(window.ListBox1(), "Fz1", "10", "2");
         window.CalculateSupportReactions();
         QSignalSpy changes(window.ListBox2()->model(), &QAbstractItemModel::dataChanged);
