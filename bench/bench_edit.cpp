@@ -68,9 +68,11 @@ int main(int argc, char** argv)
             int edits = 0;
             QList<double> times;
             const auto edit = [&] {
-                // Typing happens before the measured step: open the cell, put in a new force.
+                // Typing happens before the measured step: open the cell, put in a
+                // new force, and let the window show it.
                 table.editCell(row, 1);
                 table.cellEditor()->setText(++edits % 2 ? QStringLiteral("12.5") : QStringLiteral("13.5"));
+                QCoreApplication::processEvents();
                 QElapsedTimer timer;
                 timer.start();
                 commitAndRepaint(table, canvas);

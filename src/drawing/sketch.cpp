@@ -472,6 +472,11 @@ PaintSnapshot SketchInputs::snapshot() const
                              fontSizeText);
 }
 
+bool SketchPaintsEveryPixel(const QString& fontSizeText)
+{
+    return ParseStrictInteger(fontSizeText).has_value();
+}
+
 SketchResult DrawBeamSketch(Gfx& g, const SketchInputs& in)
 {
     return DrawBeamSketch(g, in.snapshot(), in.settings);

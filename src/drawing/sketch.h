@@ -87,3 +87,7 @@ struct SketchResult
 SketchResult DrawBeamSketch(Gfx& g, const PaintSnapshot& snapshot, const SketchSettings& settings);
 // The same, reading the tables first.
 SketchResult DrawBeamSketch(Gfx& g, const SketchInputs& in);
+
+// Whether the sketch paints every pixel of its device: it does, beginning with
+// the white background, unless the drawing font size is no whole number.
+bool SketchPaintsEveryPixel(const QString& fontSizeText);

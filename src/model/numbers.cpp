@@ -82,10 +82,18 @@ ConvertedValue ValidateAndConvert(const QString& value, const QString& fieldName
             throw validationError(fieldName);
         return *number;
     }
+    const std::optional<qint64> n = ParseStrictInteger(value);
+    if (!n)
+        throw validationError(fieldName);
+    return *n;
+}
+
+std::optional<qint64> ParseStrictInteger(const QString& value)
+{
     bool ok = false;
     const qint64 n = value.toLongLong(&ok, 10);
     if (!ok || QString::number(n) != value)
-        throw validationError(fieldName);
+        return std::nullopt;
     return n;
 }
 

@@ -22,6 +22,9 @@ QString PlainNumberText(double value);
 using ConvertedValue = std::variant<double, qint64>;
 ConvertedValue ValidateAndConvert(const QString& value, const QString& fieldName, bool isDouble);
 
+// The integer mode without raising: empty when the text is rejected.
+std::optional<qint64> ParseStrictInteger(const QString& value);
+
 // Convenience forms of the two modes.
 double ValidateReal(const QString& value, const QString& fieldName);
 qint64 ValidateInteger(const QString& value, const QString& fieldName);

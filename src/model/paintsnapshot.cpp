@@ -1,6 +1,5 @@
 #include "model/paintsnapshot.h"
 
-#include "model/errors.h"
 #include "model/numbers.h"
 
 #include <algorithm>
@@ -11,15 +10,6 @@ NumberCell numberCell(const TableView& table, int row, int column)
 {
     const std::optional<double> value = ParseNumber(table.cellText(row, column));
     return value ? NumberCell{*value, true} : NumberCell{};
-}
-
-std::optional<qint64> strictInteger(const QString& text)
-{
-    try {
-        return ValidateInteger(text, QString());
-    } catch (const QuendrixError&) {
-        return std::nullopt;
-    }
 }
 
 // Every table has the name in column 0 and a colour per row; readRow reads the rest.
@@ -141,8 +131,8 @@ PaintSnapshot ReadPaintSnapshot(const TableView& supports, const TableView& poin
     s.spanText = spanText;
     s.span = ParseNumber(spanText);
     s.decimalsText = decimalsText;
-    s.decimals = strictInteger(decimalsText);
+    s.decimals = ParseStrictInteger(decimalsText);
     s.fontSizeText = fontSizeText;
-    s.fontSize = strictInteger(fontSizeText);
+    s.fontSize = ParseStrictInteger(fontSizeText);
     return s;
 }

@@ -1,5 +1,6 @@
 #include "window/window1.h"
 
+#include "drawing/sketch.h"
 #include "model/editing.h"
 #include "model/randomsource.h"
 #include "window/calculationlog.h"
@@ -208,6 +209,13 @@ void Window1::BindEvents()
 {
     // Result panel.
     Canvas1()->paint = std::bind_front(&Window1::Canvas1_Paint, this);
+    // An opaque canvas spares Qt painting the page behind it on every paint.
+    const auto opaqueCanvas = [this] {
+        Canvas1()->setAttribute(Qt::WA_OpaquePaintEvent,
+                                SketchPaintsEveryPixel(PopupMenuGrafikSchriftGroesse()->currentText()));
+    };
+    connect(PopupMenuGrafikSchriftGroesse(), &QComboBox::currentTextChanged, this, opaqueCanvas);
+    opaqueCanvas();
     m_openingSteps.append(&Window1::txtDebug_Opening);
     bindPressed(Button12(), &Window1::Button12_Pressed);
     bindPopup(PopupMenu5(), &Window1::PopupMenu5_SelectionChanged);

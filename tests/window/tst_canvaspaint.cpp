@@ -14,6 +14,17 @@ class TestCanvasPaint : public QObject
 {
     Q_OBJECT
 
+    struct PaintCounter : QObject
+    {
+        explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+        int paints = 0;
+    };
+
     static QImage paint(Window1& window)
     {
         QImage image(window.Canvas1()->size(), QImage::Format_ARGB32);
@@ -35,6 +46,31 @@ private slots:
         QCOMPARE(image.pixelColor(middle, 10), QColor(Qt::white));
         // The beam line crosses the middle of the canvas on the beam axis.
         QVERIFY(image.pixelColor(middle, baselineY) != QColor(Qt::white));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // The sketch paints every pixel, so the page behind the canvas is not
+    // painted again for it; with no drawing font size it draws nothing, and
+    // then the page shows through.
+    void canvasIsOpaqueWhileTheSketchCoversIt()
+    {
+        FakeDialogs dialogs;
+        Window1 window(WindowTesting::withDialogs(dialogs));
+        QVERIFY(WindowTesting::showWindow(window));
+        Canvas* canvas = window.Canvas1();
+        QVERIFY(canvas->testAttribute(Qt::WA_OpaquePaintEvent));
+
+        PaintCounter painted(canvas), behind(window.TabPanel2());
+        canvas->update();
+        QTRY_VERIFY(painted.paints > 0);
+        QCOMPARE(behind.paints, 0);
+
+        window.PopupMenuGrafikSchriftGroesse()->setCurrentIndex(-1);
+        QVERIFY(!canvas->testAttribute(Qt::WA_OpaquePaintEvent));
+        const QImage shown = window.grab(QRect(canvas->mapTo(&window, QPoint(0, 0)), canvas->size())).toImage();
+        QVERIFY(shown.pixelColor(canvas->width() / 2, 10) != QColor(Qt::white));
+        window.PopupMenuGrafikSchriftGroesse()->setCurrentIndex(0);
+        QVERIFY(canvas->testAttribute(Qt::WA_OpaquePaintEvent));
         QVERIFY(dialogs.messages.isEmpty());
     }
 
