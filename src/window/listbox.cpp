@@ -1,5 +1,6 @@
 #include "window/listbox.h"
 
+#include "drawing/paintergfx.h"
 #include "window/controls.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ private:
     ListBox* m_box;
 };
 
-ListBox::ListBox(QWidget* parent) : QTableWidget(parent)
+ListBox::ListBox(QWidget* parent) : QTableWidget(parent), m_textCache(std::make_unique<GfxTextCache>())
 {
     setItemDelegate(new ListBoxDelegate(this));
     setColumnCount(1);
@@ -163,6 +164,8 @@ ListBox::ListBox(QWidget* parent) : QTableWidget(parent)
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->viewport()->installEventFilter(this);
 }
+
+ListBox::~ListBox() = default;
 
 int ListBox::rowCount() const
 {

@@ -5,8 +5,10 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class GfxTextCache;
 class QKeyEvent;
 class QLineEdit;
 class QPainter;
@@ -25,6 +27,7 @@ class ListBox : public QTableWidget, public TableView
 
 public:
     explicit ListBox(QWidget* parent = nullptr);
+    ~ListBox() override;
 
     // TableView: what the calculations read.
     int rowCount() const override;
@@ -48,6 +51,9 @@ public:
     void setRowTag(int row, const RowColor& color);
     std::optional<RowColor> rowTag(int row) const;
     bool isProgramWrite() const { return m_programWrites > 0; }
+
+    // The fonts and measured names of the cell painting, kept from one paint to the next.
+    GfxTextCache& textCache() const { return *m_textCache; }
 
     // -1 when no row is selected.
     int selectedRowIndex() const;
@@ -95,6 +101,7 @@ private:
     QTableWidgetItem* cellItem(int row, int column);
 
     int m_programWrites = 0;
+    std::unique_ptr<GfxTextCache> m_textCache;
     QList<Qt::Alignment> m_alignments;
     QLineEdit* m_editor = nullptr;
     QPersistentModelIndex m_editedCell;

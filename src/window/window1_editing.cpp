@@ -264,7 +264,7 @@ bool paintCellBackground(const ListBox& table, InputTable which, QPainter& paint
                          const QRect& cell)
 {
     painter.translate(cell.topLeft());
-    PainterGfx g(painter);
+    PainterGfx g(painter, &table.textCache());
     g.setFontSize(QFontInfo(painter.font()).pixelSize());
     TableCell background;
     background.width = cell.width();
