@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -351,6 +352,31 @@ void ListBox::mousePressEvent(QMouseEvent* event)
         }
     }
     QTableWidget::mousePressEvent(event);
+}
+
+// The tables show no focus: neither a frame nor a focused cell (the delegate
+// leaves it out). Qt repaints the whole table, and the page behind its frame,
+// whenever the focus comes or goes, and every cell edit moves the focus into
+// the editor and back. Here a change of focus does what Qt's item view does
+// for it, without the repaints.
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    // A table entered from the keyboard gets a current cell to move from.
+    if (selectionModel() && !currentIndex().isValid() && event->reason() != Qt::MouseFocusReason) {
+        const bool scroll = hasAutoScroll();
+        setAutoScroll(false);
+        const QModelIndex first = moveCursor(MoveNext, Qt::NoModifier);
+        if (first.isValid() && (first.flags() & Qt::ItemIsEnabled))
+            selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        setAutoScroll(scroll);
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, currentIndex().isValid() && (currentIndex().flags() & Qt::ItemIsEditable));
+}
+
+void ListBox::focusOutEvent(QFocusEvent*)
+{
+    if (qApp->autoSipEnabled())
+        QGuiApplication::inputMethod()->hide();
 }
 
 void ListBox::wheelEvent(QWheelEvent* event)

@@ -237,6 +237,64 @@ private slots:
         QCOMPARE(table->cellText(0, 1), QStringLiteral("1"));
     }
 
+    // The tables show no focus, so a change of focus repaints nothing: not
+    // the cells, not the frame and not the page behind it. A table entered
+    // from the keyboard still gets its first cell as the current one.
+    void focusChangesRepaintNothing()
+    {
+        QWidget window;
+        // The field's own repaints stop at its holder, which paints its background itself.
+        auto* holder = new QWidget(&window);
+        holder->setAutoFillBackground(true);
+        holder->setGeometry(0, 0, 300, 30);
+        auto* before = new QLineEdit(holder);
+        auto* table = new ListBox(&window);
+        table->setColumns({QStringLiteral("Name"), QStringLiteral("Wert")});
+        table->addRow({QStringLiteral("Fz1"), QStringLiteral("5")});
+        table->addRow({QStringLiteral("Fz2"), QStringLiteral("7")});
+        table->setGeometry(0, 30, 300, 200);
+        window.resize(300, 230);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+        QCoreApplication::processEvents();
+        const QImage unfocused = table->grab().toImage();
+
+        QVERIFY(!table->currentIndex().isValid());
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(table->hasFocus());
+        QCOMPARE(table->currentIndex(), table->model()->index(0, 0));
+        QVERIFY(table->selectedRowIndex() < 0); // made current, not selected
+        QCoreApplication::processEvents();
+
+        struct Paints : QObject
+        {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        const QList<QWidget*> watched{&window, table, table->viewport()};
+        for (QWidget* widget : watched)
+            widget->installEventFilter(&paints);
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+        QCoreApplication::processEvents();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(table->hasFocus());
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        for (QWidget* widget : watched)
+            widget->removeEventFilter(&paints);
+
+        // Nothing was left unpainted: focused, the table looks as it did.
+        QCOMPARE(table->grab().toImage(), unfocused);
+    }
+
     void selectedRow()
     {
         const auto table = makeTable({{QStringLiteral("a")}, {QStringLiteral("b")}});
