@@ -154,6 +154,15 @@ public:
     // box and always returns normally; the caller requests the redraw.
     void CalculateSupportReactions();
 
+    // The model file (window1_modelfile.cpp). The export writes the span field and the four tables
+    // into a file chosen in a save dialog; the import replaces them with a file's content and
+    // recalculates. Both report their failures in a message box and return normally; an import
+    // that fails changes nothing.
+    void ExportAllListBoxesToCSV();
+    void ExportAllListBoxes(const QString& path);
+    void ImportAllListBoxesFromCSV();
+    void ImportAllListBoxes(const QString& path);
+
     // --- Event handlers ----------------------------------------------------
     // Named after control and event. Boolean results: true means the event is
     // dealt with and Qt's own handling is left out. Key and wheel handlers get
