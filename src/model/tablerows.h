@@ -20,7 +20,7 @@ void SetCellText(TableData& rows, int row, int column, const QString& text);
 inline constexpr int UniqueColorDraws = 1000;
 // The draws once a collection is crowded: a whole search of UniqueColorDraws found no colour that
 // keeps the distance, and a collection only grows, so further long searches would be in vain.
-inline constexpr int CrowdedColorDraws = 32;
+inline constexpr int CrowdedColorDraws = 16;
 
 // An ordered collection of colours drawn so far, indexed by colour so that a candidate is compared
 // only with the colours near it.

@@ -25,12 +25,11 @@ void replaceRows(ListBox& table, InputTable which, const TableData& rows)
 {
     ProgramWriteGuard guard(table);
     table.setRowCount(0);
+    table.setRowCount(rows.rowCount());
     const QList<int>& checkBoxColumns = RulesOf(which).checkBoxColumns;
-    for (const TableData::Row& row : rows.rows()) {
-        const int index = table.addRow(row.cells);
-        for (const int column : checkBoxColumns)
-            table.setCellCheck(index, column, row.checked.contains(column));
-        table.setRowTag(index, row.color);
+    for (int index = 0; index < rows.rowCount(); ++index) {
+        const TableData::Row& row = rows.rows().at(index);
+        table.fillRow(index, row.cells, checkBoxColumns, row.checked, row.color);
     }
 }
 
