@@ -154,6 +154,13 @@ public:
     // box and always returns normally; the caller requests the redraw.
     void CalculateSupportReactions();
 
+    // The section tables of the folder "Tabellen" (window1_sections.cpp); their
+    // messages go into message boxes. The steel tables fill `steelbeams`.
+    void LoadSteelTables();
+    void LoadBeamTypesToPopupMenu();
+    // The section checks; each replaces the text of txtDebug.
+    void FindBeam(double Vd, double Md);
+
     // --- Event handlers ----------------------------------------------------
     // Named after control and event. Boolean results: true means the event is
     // dealt with and Qt's own handling is left out. Key and wheel handlers get

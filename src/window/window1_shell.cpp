@@ -33,6 +33,8 @@ void Window1::Event_Opening()
     const QString title = MainWindowTitle(QCoreApplication::applicationVersion());
     if (!title.isEmpty())
         setWindowTitle(title);
+    // The default model "Standard.csv" of the base folder is imported here, before the section tables.
+    LoadSteelTables();
 }
 
 void Window1::Event_Closing()

@@ -1,0 +1,44 @@
+// The section tables and the section checks of the main window.
+
+#include "window/window1.h"
+
+#include "sections/sectionchecks.h"
+#include "sections/sectiontables.h"
+#include "window/controls.h"
+#include "window/dialogs.h"
+
+#include <QTextEdit>
+
+void Window1::LoadSteelTables()
+{
+    const SteelCatalogueLoad load = LoadSteelCatalogue(baseFolder());
+    steelbeams = load.catalogue;
+    for (const QString& message : load.messages)
+        dialogs().showMessage(message);
+}
+
+void Window1::LoadBeamTypesToPopupMenu()
+{
+    PopupMenu* popup = PopupMenu1();
+    popup->clear();
+    const SectionDesignations list = SteelSectionDesignations(baseFolder());
+    popup->addItems(list.designations);
+    popup->setCurrentIndex(-1); // the list is offered, not chosen from
+    for (const QString& message : list.messages)
+        dialogs().showMessage(message);
+}
+
+void Window1::FindBeam(double Vd, double Md)
+{
+    txtDebug()->setPlainText(SteelSectionLog(Vd, Md, PopupMenuMindeststreckgrenze()->currentText(),
+                                             PopupMenuDezimalStellen()->currentText(),
+                                             steelbeams.value_or(SectionCatalogue())));
+}
+
+void Window1::Button12_Pressed()
+{
+    if (lastCalculationFailed)
+        txtDebug()->setPlainText(LastCalculationFailedMessage());
+    else
+        FindBeam(maxQuerkraftWert, maxMomentWert);
+}

@@ -1,0 +1,179 @@
+#include "fakedialogs.h"
+#include "model/numbers.h"
+#include "window/controls.h"
+#include "window/window1.h"
+#include "windowtesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+const QString kMissingFolder = QStringLiteral("Fehler: Der Ordner 'Tabellen' wurde nicht gefunden oder ist leer.");
+const QString kLastFailed =
+    QStringLiteral("Fehler: Die letzte Berechnung ist fehlgeschlagen. Bitte zuerst die Eingaben korrigieren.");
+
+// A base folder with a copy of the shipped "Tabellen".
+bool copyShippedTables(const QTemporaryDir& base)
+{
+    const QDir shipped(QStringLiteral(QUENDRIX_SOURCE_DIR "/src/resources/Tabellen"));
+    if (!QDir(base.path()).mkdir(QStringLiteral("Tabellen")))
+        return false;
+    for (const QString& name : shipped.entryList(QDir::Files))
+        if (!QFile::copy(shipped.filePath(name), base.filePath(QStringLiteral("Tabellen/") + name)))
+            return false;
+    return true;
+}
+
+struct OpenedWindow
+{
+    explicit OpenedWindow(const QString& baseFolder) : window(services(baseFolder)) { window.Event_Opening(); }
+    Window1Services services(const QString& baseFolder)
+    {
+        Window1Services s = WindowTesting::withDialogs(dialogs);
+        s.baseFolder = baseFolder;
+        return s;
+    }
+    FakeDialogs dialogs;
+    Window1 window;
+};
+
+// The section shown under each "Trägertyp: " line of the steel log.
+QStringList steelProposals(const QString& log)
+{
+    QStringList proposals;
+    const QStringList lines = log.split(LineEnd());
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].startsWith(QStringLiteral("Trägertyp: ")))
+            proposals.append(lines[i].mid(11) + u' ' + lines[i + 1]);
+    return proposals;
+}
+
+} // namespace
+
+class TestSectionChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowTesting::useProgramStyle(); }
+
+    void openingLoadsTheSteelTables()
+    {
+        QTemporaryDir base;
+        QVERIFY(copyShippedTables(base));
+        OpenedWindow opened(base.path());
+        QVERIFY(opened.dialogs.messages.isEmpty());
+        QVERIFY(opened.window.steelbeams);
+        QCOMPARE(opened.window.steelbeams->keys(), (QStringList{"HEA", "HEB", "HEM"}));
+        for (const QString& series : opened.window.steelbeams->keys())
+            QCOMPARE(opened.window.steelbeams->value(series).size(), 24);
+        QCOMPARE(opened.window.steelbeams->value("HEB").at(5).value("Section"), QStringLiteral("200"));
+        QCOMPARE(opened.window.steelbeams->value("HEB").at(5).value("Iy"), QStringLiteral("56960000"));
+    }
+
+    void openingWithoutTables_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("no folder: one message") << false << QStringList{kMissingFolder};
+        QTest::newRow("empty folder: none") << true << QStringList();
+    }
+    void openingWithoutTables()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QStringList, messages);
+        QTemporaryDir base;
+        if (folder)
+            QDir(base.path()).mkdir(QStringLiteral("Tabellen"));
+        OpenedWindow opened(base.path());
+        QCOMPARE(opened.dialogs.messages, messages);
+        QVERIFY(opened.window.steelbeams);
+        QVERIFY(opened.window.steelbeams->isEmpty());
+
+        opened.window.maxQuerkraftWert = 50.0;
+        opened.window.maxMomentWert = 100.0;
+        opened.window.Button12_Pressed();
+        QVERIFY(opened.window.txtDebug()->toPlainText().endsWith(
+            QStringLiteral("Fehler: Es wurden keine gültigen Trägerdaten für die vorgegebenen Typen gefunden.")
+            + LineEnd()));
+    }
+
+    // The user's way: the yield strength typed over the chosen one, a click on the button.
+    void steelButtonAsTheUserPressesIt()
+    {
+        QTemporaryDir base;
+        QVERIFY(copyShippedTables(base));
+        OpenedWindow opened(base.path());
+        Window1& window = opened.window;
+        QVERIFY(WindowTesting::showActiveWindow(window));
+        window.TabPanel2()->setCurrentIndex(1);
+        window.maxQuerkraftWert = 150.0;
+        window.maxMomentWert = 400.0;
+
+        QTest::mouseClick(window.Button12(), Qt::LeftButton);
+        QCOMPARE(steelProposals(window.txtDebug()->toPlainText()),
+                 (QStringList{"HEA 300", "HEB 260", "HEM 220"}));
+
+        QLineEdit* typed = window.PopupMenuMindeststreckgrenze()->lineEdit();
+        typed->selectAll();
+        QTest::keyClicks(typed, QStringLiteral("235"));
+        QTest::mouseClick(window.Button12(), Qt::LeftButton);
+        const QString log = window.txtDebug()->toPlainText();
+        QVERIFY(log.contains(QStringLiteral("  Mindeststreckgrenze (Mpa): 235") + LineEnd()));
+        QCOMPARE(steelProposals(log), (QStringList{"HEA 340", "HEB 300", "HEM 240"}));
+
+        // A yield strength that is no number is refused in the log, nothing escapes.
+        typed->selectAll();
+        QTest::keyClicks(typed, QStringLiteral("S235"));
+        QTest::mouseClick(window.Button12(), Qt::LeftButton);
+        QCOMPARE(window.txtDebug()->toPlainText(),
+                 QStringLiteral("Fehler: Die Mindeststreckgrenze muss eine Zahl größer als 0 sein."));
+        QVERIFY(opened.dialogs.messages.isEmpty());
+    }
+
+    void steelCheckAfterAFailedCalculation()
+    {
+        QTemporaryDir base;
+        QVERIFY(copyShippedTables(base));
+        OpenedWindow opened(base.path());
+        Window1& window = opened.window;
+        window.maxQuerkraftWert = 150.0;
+        window.maxMomentWert = 400.0;
+        window.lastCalculationFailed = true;
+        window.Button12_Pressed();
+        QCOMPARE(window.txtDebug()->toPlainText(), kLastFailed);
+
+        window.lastCalculationFailed = false;
+        window.maxQuerkraftWert = 0.0;
+        window.Button12_Pressed();
+        QCOMPARE(window.txtDebug()->toPlainText(),
+                 QStringLiteral("Fehler: Vd (Maximale Querkraft) und Md (Maximales Moment) dürfen nicht 0 sein."));
+    }
+
+    void sectionListOfTheDeflectionPopup()
+    {
+        QTemporaryDir base;
+        QVERIFY(copyShippedTables(base));
+        OpenedWindow opened(base.path());
+        PopupMenu* popup = opened.window.PopupMenu1();
+        QCOMPARE(popup->count(), 0); // nothing fills it in the running program
+        opened.window.LoadBeamTypesToPopupMenu();
+        opened.window.LoadBeamTypesToPopupMenu();
+        QCOMPARE(popup->count(), 72);
+        QCOMPARE(popup->itemText(0), QStringLiteral("HEA 100"));
+        QCOMPARE(popup->itemText(24), QStringLiteral("HEB 100"));
+        QCOMPARE(popup->itemText(71), QStringLiteral("HEM 1000"));
+        QCOMPARE(popup->currentIndex(), -1);
+        QVERIFY(!popup->isVisibleTo(&opened.window));
+        QVERIFY(!popup->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestSectionChecks)
+#include "tst_sectionchecks.moc"
