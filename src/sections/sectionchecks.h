@@ -7,6 +7,7 @@
 #include "model/windowstate.h"
 
 #include <QString>
+#include <optional>
 
 // What both checks write instead of sizing when the last reaction calculation
 // failed: the maxima belong to a model that no longer stands.
@@ -18,3 +19,21 @@ QString LastCalculationFailedMessage();
 // or chosen (N/mm²). Numbers are written with the decimals setting's text.
 QString SteelSectionLog(double Vd, double Md, const QString& yieldStrengthText, const QString& decimalsText,
                         const SectionCatalogue& steelbeams);
+
+// A built-in timber strength class: bending and shear strength in N/mm².
+struct WoodStrengthClass
+{
+    QString name;
+    double fmd;
+    double fvd;
+};
+
+// The eleven classes in the order of the class popup PopupMenu5, looked up by
+// its row index; none for an index outside 0 to 10.
+std::optional<WoodStrengthClass> GetWoodStrengthClass(int index);
+
+// The timber check: the missing width (b, on the 20 mm grid) or height (h, on
+// the 40 mm grid) of a rectangular beam, from bending and from shear; a size
+// that is not above 0 counts as not given. Md in kNm, Vd in kN, sizes in mm,
+// every number with 2 decimals.
+QString TimberSizingLog(double b, double h, double Md, double Vd, int classIndex);

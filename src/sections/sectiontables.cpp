@@ -164,3 +164,37 @@ SectionDesignations SteelSectionDesignations(const QString& baseFolder)
                 result.designations.append(file.series + u' ' + row.value(QStringLiteral("Section")));
     return result;
 }
+
+TimberCatalogueLoad LoadTimberCatalogue(const QString& baseFolder, int classIndex)
+{
+    TimberCatalogueLoad result;
+    if (classIndex != 0 && classIndex != 1) {
+        result.logLine = QStringLiteral("Fehler: Ungültige Holzart ausgewählt.");
+        return result;
+    }
+    const QString key = classIndex == 1 ? QStringLiteral("GL24H") : QStringLiteral("C24");
+    const std::optional<QFileInfoList> items = tableFolderItems(baseFolder);
+    if (!items)
+        return result;
+    for (const QFileInfo& item : *items) {
+        const std::optional<QString> fileKey = tableKeyOf(item.fileName(), Qt::CaseInsensitive);
+        if (!fileKey || fileKey->compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        const SectionTable table = LoadCSVAllColumns(item.filePath());
+        if (!table.message.isEmpty())
+            result.messages.append(table.message);
+        // A table whose sizes cannot be found is left out whole, so that no row without them is ever stored.
+        const auto lacking = std::find_if(table.rows.cbegin(), table.rows.cend(), [](const SectionRow& row) {
+            return !row.contains(QStringLiteral("b (mm)")) || !row.contains(QStringLiteral("h (mm)"));
+        });
+        if (lacking != table.rows.cend()) {
+            const QString column = lacking->contains(QStringLiteral("b (mm)")) ? QStringLiteral("h (mm)")
+                                                                                 : QStringLiteral("b (mm)");
+            result.messages.append(QStringLiteral("Fehler: In der Holztabelle %1 fehlt die Spalte \"%2\".")
+                                       .arg(item.fileName(), column));
+            continue;
+        }
+        result.catalogue[key].append(table.rows);
+    }
+    return result;
+}

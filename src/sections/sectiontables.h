@@ -61,3 +61,16 @@ struct SectionDesignations
     QStringList messages;
 };
 SectionDesignations SteelSectionDesignations(const QString& baseFolder);
+
+// LoadWoodTables: the timber tables of the class chosen in PopupMenu5, keyed by
+// the row index: 0 ("C16") reads the tables of "C24", 1 ("C24") those of
+// "GL24H"; file names compared without regard to case, the rows of all files
+// of the key joined. Every other index gives the log line instead. A missing
+// folder is no error here: the steel tables have reported it already.
+struct TimberCatalogueLoad
+{
+    SectionCatalogue catalogue;
+    QString logLine;     // the whole new text of the calculation log, or empty
+    QStringList messages; // the reader's, and one for a table without "b (mm)" or "h (mm)"
+};
+TimberCatalogueLoad LoadTimberCatalogue(const QString& baseFolder, int classIndex);

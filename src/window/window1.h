@@ -155,11 +155,15 @@ public:
     void CalculateSupportReactions();
 
     // The section tables of the folder "Tabellen" (window1_sections.cpp); their
-    // messages go into message boxes. The steel tables fill `steelbeams`.
+    // messages go into message boxes. The steel tables fill `steelbeams`; the
+    // timber tables fill `woodbeams` for the class chosen in PopupMenu5.
     void LoadSteelTables();
     void LoadBeamTypesToPopupMenu();
-    // The section checks; each replaces the text of txtDebug.
+    void LoadWoodTables();
+    // The section checks; each replaces the text of txtDebug. The timber check
+    // takes the strength class chosen in PopupMenu5 when it runs.
     void FindBeam(double Vd, double Md);
+    void FindWoodBeam(double b, double h, double Md, double Vd);
 
     // --- Event handlers ----------------------------------------------------
     // Named after control and event. Boolean results: true means the event is

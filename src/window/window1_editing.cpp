@@ -577,8 +577,5 @@ void Window1::PopupMenuHolzBalkenHoehe_SelectionChanged(int)
     PopupMenuHolzBalkenBreite()->setCurrentIndex(-1);
 }
 
-// The timber tables, the timber section check and the deflection check are
-// started from these once they exist.
-void Window1::PopupMenu5_SelectionChanged(int) {}
-void Window1::Button13_Pressed() {}
+// The deflection check is started from here once it exists.
 void Window1::Button14_Pressed() {}

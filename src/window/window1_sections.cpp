@@ -2,6 +2,7 @@
 
 #include "window/window1.h"
 
+#include "model/editing.h"
 #include "sections/sectionchecks.h"
 #include "sections/sectiontables.h"
 #include "window/controls.h"
@@ -28,6 +29,21 @@ void Window1::LoadBeamTypesToPopupMenu()
         dialogs().showMessage(message);
 }
 
+void Window1::LoadWoodTables()
+{
+    const TimberCatalogueLoad load = LoadTimberCatalogue(baseFolder(), PopupMenu5()->currentIndex());
+    woodbeams = load.catalogue;
+    if (!load.logLine.isEmpty())
+        txtDebug()->setPlainText(load.logLine);
+    for (const QString& message : load.messages)
+        dialogs().showMessage(message);
+}
+
+void Window1::PopupMenu5_SelectionChanged(int)
+{
+    LoadWoodTables();
+}
+
 void Window1::FindBeam(double Vd, double Md)
 {
     txtDebug()->setPlainText(SteelSectionLog(Vd, Md, PopupMenuMindeststreckgrenze()->currentText(),
@@ -41,4 +57,18 @@ void Window1::Button12_Pressed()
         txtDebug()->setPlainText(LastCalculationFailedMessage());
     else
         FindBeam(maxQuerkraftWert, maxMomentWert);
+}
+
+void Window1::FindWoodBeam(double b, double h, double Md, double Vd)
+{
+    txtDebug()->setPlainText(TimberSizingLog(b, h, Md, Vd, PopupMenu5()->currentIndex()));
+}
+
+void Window1::Button13_Pressed()
+{
+    if (lastCalculationFailed)
+        txtDebug()->setPlainText(LastCalculationFailedMessage());
+    else
+        FindWoodBeam(TimberSizeValue(PopupMenuHolzBalkenBreite()->selectedText()),
+                     TimberSizeValue(PopupMenuHolzBalkenHoehe()->selectedText()), maxMomentWert, maxQuerkraftWert);
 }

@@ -35,6 +35,7 @@ void Window1::Event_Opening()
         setWindowTitle(title);
     // The default model "Standard.csv" of the base folder is imported here, before the section tables.
     LoadSteelTables();
+    LoadWoodTables();
 }
 
 void Window1::Event_Closing()

@@ -197,6 +197,82 @@ private slots:
         QCOMPARE(list.designations, (QStringList{"HEB 100", "HEB ", "HEB 100 A"}));
         QVERIFY(list.messages.isEmpty());
     }
+
+    // The timber tables: the key follows the class popup's row, file names match in either case.
+    void timberCatalogue_data()
+    {
+        QTest::addColumn<int>("classIndex");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("widths");
+        // Listed by name: "C24.CSV", "C24.backup.csv", "C24.csv", "c24.csv".
+        QTest::newRow("C16 reads the C24 tables") << 0 << QStringList{"C24"} << QStringList{"100", "120", "60", "80"};
+        QTest::newRow("C24 reads the GL24H tables") << 1 << QStringList{"GL24H"} << QStringList{"140"};
+    }
+    void timberCatalogue()
+    {
+        QFETCH(int, classIndex);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, widths);
+        QTemporaryDir base;
+        QDir(base.path()).mkdir(QStringLiteral("Tabellen"));
+        const QDir tables(base.filePath(QStringLiteral("Tabellen")));
+        const QByteArray header = "h (mm),b (mm),Holz\n";
+        writeFile(tables.filePath(QStringLiteral("C24.csv")), header + "120,60,x\n");
+        writeFile(tables.filePath(QStringLiteral("c24.csv")), header + "120,80,x\n");
+        writeFile(tables.filePath(QStringLiteral("C24.CSV")), header + "120,100,x\n");
+        writeFile(tables.filePath(QStringLiteral("C24.backup.csv")), header + "120,120,x\n");
+        for (const char* passedOver : {"C24-neu.csv", "C24 .csv", ".csv", "C24.csv.bak", "GL24h.txt", "HEA.csv"})
+            writeFile(tables.filePath(QLatin1String(passedOver)), header + "120,999,x\n");
+        writeFile(tables.filePath(QStringLiteral("GL24h.csv")), header + "200,140,x\n");
+
+        const TimberCatalogueLoad load = LoadTimberCatalogue(base.path(), classIndex);
+        QCOMPARE(load.catalogue.keys(), keys);
+        QStringList loaded;
+        for (const SectionRow& row : load.catalogue.value(keys.first()))
+            loaded.append(row.value("b (mm)"));
+        QCOMPARE(loaded, widths);
+        QVERIFY(load.messages.isEmpty());
+        QVERIFY(load.logLine.isEmpty());
+    }
+
+    void timberClassWithoutTables_data()
+    {
+        QTest::addColumn<int>("classIndex");
+        QTest::newRow("C30") << 2;
+        QTest::newRow("GL24h") << 6;
+        QTest::newRow("GL32h") << 10;
+        QTest::newRow("no selection") << -1;
+    }
+    void timberClassWithoutTables()
+    {
+        QFETCH(int, classIndex);
+        QTemporaryDir base; // no folder either: the line is written all the same
+        const TimberCatalogueLoad load = LoadTimberCatalogue(base.path(), classIndex);
+        QCOMPARE(load.logLine, QStringLiteral("Fehler: Ungültige Holzart ausgewählt."));
+        QVERIFY(load.catalogue.isEmpty());
+        QVERIFY(load.messages.isEmpty());
+    }
+
+    void timberTablesWithFaults()
+    {
+        QTemporaryDir base;
+        QCOMPARE(LoadTimberCatalogue(base.path(), 0).messages, QStringList()); // no folder: silent
+        writeFile(base.filePath(QStringLiteral("Tabellen")), "b (mm),h (mm)\n");
+        QCOMPARE(LoadTimberCatalogue(base.path(), 0).messages, QStringList());
+        QFile::remove(base.filePath(QStringLiteral("Tabellen")));
+
+        QDir(base.path()).mkdir(QStringLiteral("Tabellen"));
+        const QDir tables(base.filePath(QStringLiteral("Tabellen")));
+        writeFile(tables.filePath(QStringLiteral("C24.a.csv")), "b (mm)\n60\n");
+        writeFile(tables.filePath(QStringLiteral("C24.b.csv")), "Breite,Höhe\n60,120\n");
+        writeFile(tables.filePath(QStringLiteral("C24.c.csv")), "b (mm),h (mm)\n60,120\n\n80,160\n");
+        writeFile(tables.filePath(QStringLiteral("C24.d.csv")), "Breite,Höhe\n");
+        const TimberCatalogueLoad load = LoadTimberCatalogue(base.path(), 0);
+        QCOMPARE(load.messages, (QStringList{"Fehler: In der Holztabelle C24.a.csv fehlt die Spalte \"h (mm)\".",
+                                             "Fehler: In der Holztabelle C24.b.csv fehlt die Spalte \"b (mm)\".",
+                                             kInconsistent}));
+        QCOMPARE(rowTexts(load.catalogue.value("C24")), QStringList{"b (mm)=60|h (mm)=120"});
+    }
 };
 
 QTEST_APPLESS_MAIN(TestSectionTables)

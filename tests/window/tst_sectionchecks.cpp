@@ -156,6 +156,66 @@ private slots:
                  QStringLiteral("Fehler: Vd (Maximale Querkraft) und Md (Maximales Moment) dürfen nicht 0 sein."));
     }
 
+    void timberTablesFollowTheClassPopup()
+    {
+        QTemporaryDir base;
+        QVERIFY(copyShippedTables(base));
+        OpenedWindow opened(base.path());
+        Window1& window = opened.window;
+        QVERIFY(window.woodbeams);
+        QCOMPARE(window.woodbeams->keys(), QStringList{"C24"});
+        QVERIFY(!window.woodbeams->value("C24").isEmpty());
+        QCOMPARE(window.txtDebug()->toPlainText(), QString());
+
+        QVERIFY(WindowTesting::showActiveWindow(window));
+        window.TabPanel2()->setCurrentIndex(1);
+        window.txtDebug()->setPlainText(QStringLiteral("vorher"));
+        QTest::keyClick(window.PopupMenu5(), Qt::Key_Down); // "C24"
+        QCOMPARE(window.woodbeams->keys(), QStringList{"GL24H"});
+        QCOMPARE(window.txtDebug()->toPlainText(), QStringLiteral("vorher"));
+        QTest::keyClick(window.PopupMenu5(), Qt::Key_Down); // "C30": no tables of its own
+        QCOMPARE(window.txtDebug()->toPlainText(), QStringLiteral("Fehler: Ungültige Holzart ausgewählt."));
+        QVERIFY(window.woodbeams->isEmpty());
+        QVERIFY(opened.dialogs.messages.isEmpty());
+
+        // The sizing works for every class: the one chosen when the button is pressed.
+        window.maxMomentWert = 25.0;
+        window.maxQuerkraftWert = 20.0;
+        QTest::mouseClick(window.Button13(), Qt::LeftButton);
+        QVERIFY(window.txtDebug()->toPlainText().contains(QStringLiteral("  Holzart: C30") + LineEnd()));
+        window.PopupMenu5()->setCurrentIndex(0);
+        QTest::mouseClick(window.Button13(), Qt::LeftButton);
+        const QStringList lines = window.txtDebug()->toPlainText().split(LineEnd());
+        QCOMPARE(lines.value(5), QStringLiteral("  Holzart: C16"));
+        QCOMPARE(lines.value(19),
+                 QStringLiteral("Gewählte endgültige Höhe (h): 280.00 mm (aufgerundet auf 40er Raster)"));
+
+        // A height chosen clears the width: the width is sized for it.
+        QTest::keyClick(window.PopupMenuHolzBalkenHoehe(), Qt::Key_Down); // 60 mm
+        QTest::mouseClick(window.Button13(), Qt::LeftButton);
+        QVERIFY(window.txtDebug()->toPlainText().contains(QStringLiteral("  Gewünschte Breite (b): Nicht angegeben mm")));
+        QVERIFY(window.txtDebug()->toPlainText().contains(QStringLiteral("  Gewünschte Höhe (h): 60.00 mm")));
+
+        window.lastCalculationFailed = true;
+        QTest::mouseClick(window.Button13(), Qt::LeftButton);
+        QCOMPARE(window.txtDebug()->toPlainText(), kLastFailed);
+    }
+
+    void faultyTimberTableAtOpening()
+    {
+        QTemporaryDir base;
+        QVERIFY(copyShippedTables(base));
+        QFile file(base.filePath(QStringLiteral("Tabellen/C24.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("b (mm)\n60\n");
+        file.close();
+        OpenedWindow opened(base.path());
+        QCOMPARE(opened.dialogs.messages,
+                 QStringList{"Fehler: In der Holztabelle C24.csv fehlt die Spalte \"h (mm)\"."});
+        QCOMPARE(opened.window.steelbeams->size(), 3);
+        QVERIFY(opened.window.woodbeams->isEmpty());
+    }
+
     void sectionListOfTheDeflectionPopup()
     {
         QTemporaryDir base;
