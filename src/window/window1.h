@@ -164,6 +164,8 @@ public:
     // takes the strength class chosen in PopupMenu5 when it runs.
     void FindBeam(double Vd, double Md);
     void FindWoodBeam(double b, double h, double Md, double Vd);
+    // The deflection of the point loads for the section chosen in PopupMenu1.
+    void CalculateTotalDeflection(const ListBox* pointLoads, const ListBox* supports);
 
     // --- Event handlers ----------------------------------------------------
     // Named after control and event. Boolean results: true means the event is

@@ -577,5 +577,3 @@ void Window1::PopupMenuHolzBalkenHoehe_SelectionChanged(int)
     PopupMenuHolzBalkenBreite()->setCurrentIndex(-1);
 }
 
-// The deflection check is started from here once it exists.
-void Window1::Button14_Pressed() {}

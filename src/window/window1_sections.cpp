@@ -5,8 +5,10 @@
 #include "model/editing.h"
 #include "sections/sectionchecks.h"
 #include "sections/sectiontables.h"
+#include "solver/deflection.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
+#include "window/listbox.h"
 
 #include <QTextEdit>
 
@@ -71,4 +73,16 @@ void Window1::Button13_Pressed()
     else
         FindWoodBeam(TimberSizeValue(PopupMenuHolzBalkenBreite()->selectedText()),
                      TimberSizeValue(PopupMenuHolzBalkenHoehe()->selectedText()), maxMomentWert, maxQuerkraftWert);
+}
+
+void Window1::CalculateTotalDeflection(const ListBox* pointLoads, const ListBox* supports)
+{
+    txtDebug()->setPlainText(DeflectionLog(*pointLoads, *supports, PopupMenu1()->selectedText(),
+                                           steelbeams.value_or(SectionCatalogue())));
+}
+
+// The button stays hidden and disabled, as does its section popup.
+void Window1::Button14_Pressed()
+{
+    CalculateTotalDeflection(ListBox1(), ListBox2());
 }

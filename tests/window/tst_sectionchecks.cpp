@@ -1,6 +1,7 @@
 #include "fakedialogs.h"
 #include "model/numbers.h"
 #include "window/controls.h"
+#include "window/listbox.h"
 #include "window/window1.h"
 #include "windowtesting.h"
 
@@ -43,6 +44,24 @@ struct OpenedWindow
     Window1 window;
 };
 
+// A window opened on a base folder with the shipped tables.
+struct ShippedWindow
+{
+    QTemporaryDir base;
+    bool copied = copyShippedTables(base);
+    OpenedWindow opened{base.path()};
+    Window1& window = opened.window;
+
+    // Shows the window with the page "Lösungswege" in front.
+    bool showLogPage()
+    {
+        if (!WindowTesting::showActiveWindow(window))
+            return false;
+        window.TabPanel2()->setCurrentIndex(1);
+        return true;
+    }
+};
+
 // The section shown under each "Trägertyp: " line of the steel log.
 QStringList steelProposals(const QString& log)
 {
@@ -65,10 +84,10 @@ private slots:
 
     void openingLoadsTheSteelTables()
     {
-        QTemporaryDir base;
-        QVERIFY(copyShippedTables(base));
-        OpenedWindow opened(base.path());
-        QVERIFY(opened.dialogs.messages.isEmpty());
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        OpenedWindow& opened = shipped.opened;
+        QVERIFY(shipped.opened.dialogs.messages.isEmpty());
         QVERIFY(opened.window.steelbeams);
         QCOMPARE(opened.window.steelbeams->keys(), (QStringList{"HEA", "HEB", "HEM"}));
         for (const QString& series : opened.window.steelbeams->keys())
@@ -107,12 +126,10 @@ private slots:
     // The user's way: the yield strength typed over the chosen one, a click on the button.
     void steelButtonAsTheUserPressesIt()
     {
-        QTemporaryDir base;
-        QVERIFY(copyShippedTables(base));
-        OpenedWindow opened(base.path());
-        Window1& window = opened.window;
-        QVERIFY(WindowTesting::showActiveWindow(window));
-        window.TabPanel2()->setCurrentIndex(1);
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
+        QVERIFY(shipped.showLogPage());
         window.maxQuerkraftWert = 150.0;
         window.maxMomentWert = 400.0;
 
@@ -134,15 +151,14 @@ private slots:
         QTest::mouseClick(window.Button12(), Qt::LeftButton);
         QCOMPARE(window.txtDebug()->toPlainText(),
                  QStringLiteral("Fehler: Die Mindeststreckgrenze muss eine Zahl größer als 0 sein."));
-        QVERIFY(opened.dialogs.messages.isEmpty());
+        QVERIFY(shipped.opened.dialogs.messages.isEmpty());
     }
 
     void steelCheckAfterAFailedCalculation()
     {
-        QTemporaryDir base;
-        QVERIFY(copyShippedTables(base));
-        OpenedWindow opened(base.path());
-        Window1& window = opened.window;
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
         window.maxQuerkraftWert = 150.0;
         window.maxMomentWert = 400.0;
         window.lastCalculationFailed = true;
@@ -158,17 +174,15 @@ private slots:
 
     void timberTablesFollowTheClassPopup()
     {
-        QTemporaryDir base;
-        QVERIFY(copyShippedTables(base));
-        OpenedWindow opened(base.path());
-        Window1& window = opened.window;
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
         QVERIFY(window.woodbeams);
         QCOMPARE(window.woodbeams->keys(), QStringList{"C24"});
         QVERIFY(!window.woodbeams->value("C24").isEmpty());
         QCOMPARE(window.txtDebug()->toPlainText(), QString());
 
-        QVERIFY(WindowTesting::showActiveWindow(window));
-        window.TabPanel2()->setCurrentIndex(1);
+        QVERIFY(shipped.showLogPage());
         window.txtDebug()->setPlainText(QStringLiteral("vorher"));
         QTest::keyClick(window.PopupMenu5(), Qt::Key_Down); // "C24"
         QCOMPARE(window.woodbeams->keys(), QStringList{"GL24H"});
@@ -176,7 +190,7 @@ private slots:
         QTest::keyClick(window.PopupMenu5(), Qt::Key_Down); // "C30": no tables of its own
         QCOMPARE(window.txtDebug()->toPlainText(), QStringLiteral("Fehler: Ungültige Holzart ausgewählt."));
         QVERIFY(window.woodbeams->isEmpty());
-        QVERIFY(opened.dialogs.messages.isEmpty());
+        QVERIFY(shipped.opened.dialogs.messages.isEmpty());
 
         // The sizing works for every class: the one chosen when the button is pressed.
         window.maxMomentWert = 25.0;
@@ -218,9 +232,9 @@ private slots:
 
     void sectionListOfTheDeflectionPopup()
     {
-        QTemporaryDir base;
-        QVERIFY(copyShippedTables(base));
-        OpenedWindow opened(base.path());
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        OpenedWindow& opened = shipped.opened;
         PopupMenu* popup = opened.window.PopupMenu1();
         QCOMPARE(popup->count(), 0); // nothing fills it in the running program
         opened.window.LoadBeamTypesToPopupMenu();
@@ -232,6 +246,35 @@ private slots:
         QCOMPARE(popup->currentIndex(), -1);
         QVERIFY(!popup->isVisibleTo(&opened.window));
         QVERIFY(!popup->isEnabled());
+    }
+
+    // Reached through its operation: its button and popup stay hidden and disabled.
+    void deflectionCheck()
+    {
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
+        QVERIFY(shipped.showLogPage());
+        for (QWidget* control : std::initializer_list<QWidget*>{window.Button14(), window.PopupMenu1()}) {
+            QVERIFY(!control->isVisible());
+            QVERIFY(!control->isEnabled());
+        }
+        window.ListBox2()->addRow({"A1", "0", "", "0"});
+        window.ListBox2()->addRow({"A2", "6", "", "0"});
+        window.ListBox1()->addRow({"Fz1", "50", "3"});
+
+        window.CalculateTotalDeflection(window.ListBox1(), window.ListBox2());
+        QCOMPARE(window.txtDebug()->toPlainText(), QStringLiteral("Fehler: Iy-Wert konnte nicht abgerufen werden."));
+
+        window.LoadBeamTypesToPopupMenu();
+        window.PopupMenu1()->setCurrentIndex(window.PopupMenu1()->findText(QStringLiteral("HEB 200")));
+        window.Button14_Pressed();
+        // P·L³/(48·E·I) = 50'000 N · 6'000³ mm³ / (48 · 210'000 N/mm² · 56'960'000 mm⁴) = 18.81 mm
+        const QString log = window.txtDebug()->toPlainText();
+        QVERIFY(log.contains(QStringLiteral("Flächenträgheitsmoment (Iy): 56960000 mm⁴") + LineEnd()));
+        QVERIFY(log.endsWith(QStringLiteral("Gesamtdurchbiegung: 18.81 mm")));
+        QVERIFY(!window.Button14()->isVisible());
+        QVERIFY(!window.PopupMenu1()->isEnabled());
     }
 };
 
