@@ -207,7 +207,13 @@ bool tableWheel(Window1& window, ListBox& table, InputTable which, const QWheelE
 {
     if (!table.isEnabled())
         return false;
-    const QPoint at = event.position().toPoint();
+    // The cell under the pointer on the screen. The event's own position is no
+    // cell-area point when a child (the header) has passed the wheel up to the
+    // table: Qt then gives it in the table's coordinates.
+    const QWidget* cells = table.viewport();
+    const QPoint at = cells->mapFromGlobal(event.globalPosition().toPoint());
+    if (!cells->rect().contains(at))
+        return false;
     const int row = table.rowAt(at.y());
     const int column = table.columnAt(at.x());
     TableData rows = readRows(table);
