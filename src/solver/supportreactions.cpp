@@ -85,17 +85,19 @@ void CalculateHorizontalSum(const QList<double>& horizontalLoads, const QList<do
                             QString& log, qint64 decimals, double& horizontalSum, double& counterforceHeight)
 {
     horizontalSum = 0.0;
-    counterforceHeight = 0.0;
+    // The supports take the whole horizontal load at their own height, so the
+    // counterforce adds no moment that no force causes.
+    counterforceHeight = supportHeights.isEmpty() ? 0.0 : supportHeights[0];
     log += LineEnd() + kSigma + QStringLiteral("H:") + LineEnd();
 
-    // A load that acts at no support's height is not taken up horizontally by any
-    // support here: it is listed on its own line and stays out of the sum.
+    // Wherever a load acts, the supports must take it; its height only gives it a
+    // moment. A load off every support height is also listed on its own line.
     QStringList terms;
     for (qsizetype i = 0; i < horizontalLoads.size(); ++i) {
+        horizontalSum += horizontalLoads[i];
+        terms.append(PlainNumberText(horizontalLoads[i]) + QStringLiteral(" kN"));
         if (supportHeights.contains(horizontalLoadHeights[i])) {
-            horizontalSum += horizontalLoads[i];
             counterforceHeight = horizontalLoadHeights[i];
-            terms.append(PlainNumberText(horizontalLoads[i]) + QStringLiteral(" kN"));
         } else {
             log += QStringLiteral("  Fx") + QString::number(i + 1) + QStringLiteral(": ")
                    + PlainNumberText(horizontalLoads[i]) + QStringLiteral(" kN @ ")

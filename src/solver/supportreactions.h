@@ -56,9 +56,10 @@ qsizetype ChoosePivotIndex(const QList<double>& supportPositions, const QList<do
                            const QList<double>& horizontalLoadPositions, const QList<double>& horizontalLoadHeights,
                            bool automaticPivot, QList<bool>& pivotMarks);
 
-// Sums the horizontal loads that act at the height of a support (the others are
-// listed on their own and counted by nobody) and appends the "∑H:" block.
-// counterforceHeight is the height of the last counted load, or 0.
+// Sums all horizontal loads (those off every support height are also listed on
+// their own) and appends the "∑H:" block. The counterforce acts at a support:
+// counterforceHeight is the height of the last load at a support height, else
+// the height of the first support row (0 without supports).
 void CalculateHorizontalSum(const QList<double>& horizontalLoads, const QList<double>& horizontalLoadPositions,
                             const QList<double>& horizontalLoadHeights, const QList<double>& supportHeights,
                             QString& log, qint64 decimals, double& horizontalSum, double& counterforceHeight);
