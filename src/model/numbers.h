@@ -8,7 +8,7 @@
 QString LineEnd();
 
 // Locale-independent reading of a number typed into a cell: optional blanks
-// around it, an optional sign, digits with "." as decimal point, an optional
+// around it, at most one sign, digits with "." as decimal point, an optional
 // exponent. Empty text, "inf", "nan", "," and trailing garbage are rejected,
 // and so is anything that is not finite.
 std::optional<double> ParseNumber(const QString& text);

@@ -61,6 +61,11 @@ private slots:
         QTest::newRow("real trailing garbage") << "12abc" << true << false << 0.0;
         QTest::newRow("real comma") << "2,5" << true << false << 0.0;
         QTest::newRow("real hex") << "0x10" << true << false << 0.0;
+        QTest::newRow("real plus") << "+3" << true << true << 3.0;
+        QTest::newRow("real plus minus") << "+-3" << true << false << 0.0;
+        QTest::newRow("real minus plus") << "-+3" << true << false << 0.0;
+        QTest::newRow("real two plus") << "++3" << true << false << 0.0;
+        QTest::newRow("real two minus") << "--3" << true << false << 0.0;
         QTest::newRow("integer") << "12" << false << true << 12.0;
         QTest::newRow("integer zero") << "0" << false << true << 0.0;
         QTest::newRow("integer negative") << "-3" << false << true << -3.0;
