@@ -41,8 +41,13 @@ QString PlainNumberText(double value)
 {
     if (value == 0.0)
         value = 0.0; // no "-0"
+    // Positional where that stays readable, else the exponent form; either the
+    // shortest that reads back as the same double.
+    const double magnitude = std::fabs(value);
+    const bool positional = magnitude == 0.0 || (magnitude >= 1e-6 && magnitude < 1e15);
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      positional ? std::chars_format::fixed : std::chars_format::scientific);
     return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
 }
 
