@@ -1,6 +1,7 @@
 #include "solver/supportreactions.h"
 
 #include "model/errors.h"
+#include "model/finite.h"
 #include "model/numbers.h"
 #include "model/readers.h"
 
@@ -44,6 +45,7 @@ QString F(double value, qint64 decimals)
 
 QString momentTerm(const QString& label, double force, double leverArm, double moment, qint64 decimals)
 {
+    RequireFinite({force, leverArm, moment});
     return label + QStringLiteral(": ") + F(force, decimals) + QStringLiteral(" kN * ") + PlainNumberText(leverArm)
            + QStringLiteral(" m = ") + F(moment, decimals) + QStringLiteral(" kNm ") + momentArrow(moment) + LineEnd();
 }
@@ -105,6 +107,7 @@ void CalculateHorizontalSum(const QList<double>& horizontalLoads, const QList<do
         }
     }
 
+    RequireFinite({horizontalSum});
     log += QStringLiteral("  Summe aller horizontalen Kräfte: ") + terms.join(QStringLiteral(" + "))
            + QStringLiteral(" = ") + F(horizontalSum, decimals) + QStringLiteral(" kN ")
            + rightOrLeft(horizontalSum >= 0.0) + LineEnd();
@@ -159,6 +162,7 @@ void CalculateMoments(const QList<double>& pointLoads, const QList<double>& poin
         momentLines += momentTerm(QStringLiteral("  q") + QString::number(j + 1), resultant, leverArm, moment, decimals);
     }
 
+    RequireFinite({momentSum});
     momentLines += QStringLiteral("  Summe aller Lasten: ") + F(momentSum, decimals) + QStringLiteral(" kNm ")
                    + momentArrow(momentSum) + LineEnd();
 }
@@ -197,6 +201,7 @@ void CalculateReactions(double momentSum, const QList<double>& supportPositions,
             continue;
         const double arm = supportPositions[i] - pivotPosition;
         reactions[i] = momentSum / arm;
+        RequireFinite({arm, reactions[i]});
         log += QStringLiteral("  ") + supportNames[i] + QStringLiteral(": ") + F(momentSum, decimals)
                + QStringLiteral(" kNm / ") + F(arm, decimals) + QStringLiteral(" m = ") + F(reactions[i], decimals)
                + QStringLiteral(" kN ") + reactionArrow(reactions[i]) + LineEnd();
@@ -207,6 +212,7 @@ void CalculateReactions(double momentSum, const QList<double>& supportPositions,
     for (qsizetype j = 0; j < count; ++j)
         if (j != pivotIndex)
             pivotReaction -= reactions[j];
+    RequireFinite({pivotReaction, totalLoad - pivotReaction});
     reactions[pivotIndex] = pivotReaction;
     log += QStringLiteral("  ") + supportNames[pivotIndex] + QStringLiteral(": ") + F(totalLoad, decimals)
            + QStringLiteral(" kN - ") + F(totalLoad - pivotReaction, decimals) + QStringLiteral(" kN = ")
@@ -240,6 +246,7 @@ ReactionResult ComputeSupportReactions(const TableView& distributedLoadTable, co
         double totalLoad = 0.0;
         for (qsizetype i = 0; i < distributedLoads.size(); ++i)
             totalLoad += distributedLoads[i] * distributedLoadLengths[i] * (upliftFlags[i] ? -1.0 : 1.0);
+        RequireFinite({totalLoad});
         result.totalLoad = totalLoad;
 
         QList<double> pointLoads, pointLoadPositions;
@@ -247,6 +254,7 @@ ReactionResult ComputeSupportReactions(const TableView& distributedLoadTable, co
         ReadPointLoadsAndPositions(pointLoadTable, pointLoads, pointLoadPositions, pointLoadLog, decimals);
         for (const double force : pointLoads)
             totalLoad += force;
+        RequireFinite({totalLoad});
         result.totalLoad = totalLoad;
 
         QList<double> supportPositions, supportHeights;

@@ -40,7 +40,8 @@ struct ReactionResult
 
 // The whole recalculation, from the four input tables, the text of the selected
 // decimals row and the state of "Drehpunkt automatisch". Never throws: every
-// error becomes a Failed result.
+// error becomes a Failed result, and so does a value that overflows or is not
+// a number before it would be written into a cell or the log.
 ReactionResult ComputeSupportReactions(const TableView& distributedLoads, const TableView& pointLoads,
                                        const TableView& supports, const TableView& horizontalLoads,
                                        const QString& decimalsText, bool automaticPivot);

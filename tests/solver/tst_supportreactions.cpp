@@ -53,6 +53,7 @@ void compareLog(const QString& actual, const QStringList& expectedLines)
 }
 
 const QString kErrorPrefix = QStringLiteral("Ein Fehler ist aufgetreten in der Methode CalculateSupportReactions: ");
+const QString kNotFinite = QStringLiteral("Die Werte sind zu gross für eine Berechnung. | Grund: ");
 const QString kCoincidentReason = QStringLiteral(
     "Zwei Auflager an derselben Stelle ergeben keine eindeutigen Auflagerkräfte. "
     "Bitte verschieben Sie eines der beiden Auflager.");
@@ -419,6 +420,24 @@ private slots:
             << kErrorPrefix + "Die Auflager A und B stehen an derselben Position (5.0 m). | Grund: "
                    + kCoincidentReason
             << true << 10.0 << false << QList<bool>{};
+        // Finite inputs whose results overflow or cancel into nan.
+        QTest::newRow("point load 1e308: the moment overflows")
+            << beam << TableData{pointLoad("Fz1", "1e308", "2")} << none << none << "2" << true
+            << kErrorPrefix + kNotFinite << true << 1e308 << true << QList<bool>{false, true};
+        QTest::newRow("308 typed nines")
+            << beam << TableData{pointLoad("Fz1", QString(308, u'9'), "2")} << none << none << "2" << true
+            << kErrorPrefix + kNotFinite << true << *ParseNumber(QString(308, u'9')) << true
+            << QList<bool>{false, true};
+        QTest::newRow("distributed load 1e308 over the span: the total overflows")
+            << beam << none << none << TableData{distributedLoad("q1", "1e308", "0", "10")} << "2" << true
+            << kErrorPrefix + kNotFinite << false << 0.0 << false << QList<bool>{};
+        QTest::newRow("supports 5e-324 apart: the reaction overflows")
+            << TableData{support("A", "0"), support("B", "5e-324")} << loads << none << none << "2" << true
+            << kErrorPrefix + kNotFinite << true << 10.0 << true << QList<bool>{false, true};
+        QTest::newRow("first support at -1e308: inf - inf")
+            << TableData{support("A", "0", "-1e308"), support("B", "10", "0")} << none
+            << TableData{horizontalLoad("Fx1", "5", "1", "0", true), horizontalLoad("Fx2", "3", "2", "0", false)}
+            << none << "2" << true << kErrorPrefix + kNotFinite << true << 0.0 << true << QList<bool>{false, true};
     }
     void failure()
     {
