@@ -122,14 +122,19 @@ void CalculateMoments(const QList<double>& pointLoads, const QList<double>& poin
                       const QList<double>& distributedLoadLengths, const QList<bool>& upliftFlags, double pivotPosition,
                       double& momentSum, QString& momentLines, qint64 decimals, const QList<double>& horizontalLoads,
                       const QList<double>& horizontalLoadHeights, const QList<double>& supportHeights,
-                      double horizontalSum, double counterforceHeight)
+                      double horizontalSum, double counterforceHeight, double* termMagnitude)
 {
     momentSum = 0.0;
+    double magnitude = 0.0;
+    const auto add = [&](double moment) {
+        momentSum += moment;
+        magnitude += std::fabs(moment);
+    };
 
     for (qsizetype j = 0; j < pointLoads.size(); ++j) {
         const double leverArm = pointLoadPositions[j] - pivotPosition;
         const double moment = pointLoads[j] * leverArm;
-        momentSum += moment;
+        add(moment);
         momentLines += momentTerm(QStringLiteral("  Fz") + QString::number(j + 1), pointLoads[j], leverArm, moment,
                                   decimals);
     }
@@ -140,7 +145,7 @@ void CalculateMoments(const QList<double>& pointLoads, const QList<double>& poin
         if (leverArm == 0.0)
             continue;
         const double moment = horizontalLoads[i] * leverArm;
-        momentSum += moment;
+        add(moment);
         momentLines += momentTerm(QStringLiteral("  Fx") + QString::number(i + 1), horizontalLoads[i], leverArm,
                                   moment, decimals);
     }
@@ -149,7 +154,7 @@ void CalculateMoments(const QList<double>& pointLoads, const QList<double>& poin
         const double force = -horizontalSum;
         const double leverArm = counterforceHeight - supportHeights[0];
         const double moment = force * leverArm;
-        momentSum += moment;
+        add(moment);
         momentLines += momentTerm(QStringLiteral("  Horizontale Gegenkraft"), force, leverArm, moment, decimals);
     }
 
@@ -158,13 +163,15 @@ void CalculateMoments(const QList<double>& pointLoads, const QList<double>& poin
         const double leverArm = distributedLoadPositions[j] + distributedLoadLengths[j] * 0.5 - pivotPosition;
         const double resultant = distributedLoads[j] * distributedLoadLengths[j] * (upliftFlags[j] ? -1.0 : 1.0);
         const double moment = resultant * leverArm;
-        momentSum += moment;
+        add(moment);
         momentLines += momentTerm(QStringLiteral("  q") + QString::number(j + 1), resultant, leverArm, moment, decimals);
     }
 
     RequireFinite({momentSum});
     momentLines += QStringLiteral("  Summe aller Lasten: ") + F(momentSum, decimals) + QStringLiteral(" kNm ")
                    + momentArrow(momentSum) + LineEnd();
+    if (termMagnitude)
+        *termMagnitude = magnitude;
 }
 
 void CalculateReactions(double momentSum, const QList<double>& supportPositions, double pivotPosition,
@@ -308,15 +315,23 @@ ReactionResult ComputeSupportReactions(const TableView& distributedLoadTable, co
                + QStringLiteral(" m") + LineEnd();
 
         double momentSum = 0.0;
+        double momentMagnitude = 0.0;
         QString momentLines;
         CalculateMoments(pointLoads, pointLoadPositions, distributedLoads, distributedLoadPositions,
                          distributedLoadLengths, upliftFlags, pivotPosition, momentSum, momentLines, decimals,
-                         horizontalLoads, horizontalLoadHeights, supportHeights, horizontalSum, counterforceHeight);
+                         horizontalLoads, horizontalLoadHeights, supportHeights, horizontalSum, counterforceHeight,
+                         &momentMagnitude);
         log += momentLines;
 
         QList<double> reactions;
         CalculateReactions(momentSum, supportPositions, pivotPosition, supportNames, totalLoad, pivotIndex, reactions,
                            log, decimals, counterforceHeight, horizontalSum);
+        // One support holds the vertical load but no moment: a moment sum that is
+        // more than rounding leaves the beam out of equilibrium.
+        if (supportPositions.size() == 1 && std::fabs(momentSum) > 1e-9 * momentMagnitude)
+            log += LineEnd() + QStringLiteral("Achtung: Ein einzelnes Auflager kann das Moment von ")
+                   + F(momentSum, decimals)
+                   + QStringLiteral(" kNm nicht aufnehmen; der Balken ist nicht im Gleichgewicht.") + LineEnd();
 
         result.reactionTexts = DisplayReactions(reactions, supportPositions.size() - 1);
         result.reactions = reactions;

@@ -67,13 +67,14 @@ void CalculateHorizontalSum(const QList<double>& horizontalLoads, const QList<do
 
 // Moment sum of all loads about the pivot, clockwise positive; horizontal lever
 // arms are taken from the height of the first support row. Appends one line per
-// term and the sum line to momentLines.
+// term and the sum line to momentLines. termMagnitude, when given, receives the
+// sum of the terms' absolute values: the scale against which the sum is zero.
 void CalculateMoments(const QList<double>& pointLoads, const QList<double>& pointLoadPositions,
                       const QList<double>& distributedLoads, const QList<double>& distributedLoadPositions,
                       const QList<double>& distributedLoadLengths, const QList<bool>& upliftFlags, double pivotPosition,
                       double& momentSum, QString& momentLines, qint64 decimals, const QList<double>& horizontalLoads,
                       const QList<double>& horizontalLoadHeights, const QList<double>& supportHeights,
-                      double horizontalSum, double counterforceHeight);
+                      double horizontalSum, double counterforceHeight, double* termMagnitude = nullptr);
 
 // Reactions of one or two supports, upward positive: the other support balances
 // the moment sum, the pivot takes the rest of the total load. Appends the

@@ -224,6 +224,9 @@ private slots:
                    QString(),
                    QStringLiteral("Resultate:"),
                    QStringLiteral("  Az1: 12.00 kN - 0.00 kN = 12.00 kN \u2191"),
+                   QString(),
+                   QStringLiteral("Achtung: Ein einzelnes Auflager kann das Moment von -24.00 kNm nicht aufnehmen; "
+                                  "der Balken ist nicht im Gleichgewicht."),
                };
     }
     void completeRun()
@@ -356,6 +359,59 @@ private slots:
             QCOMPARE(r.pivotMarks.has_value(), !mode.lastRowMarked);
             if (r.pivotMarks)
                 QCOMPARE(r.pivotMarks->count(true), 1);
+        }
+    }
+
+    // One support takes the whole vertical load but no moment: a moment sum that is
+    // more than rounding of its terms is a beam out of equilibrium, and the log says so.
+    void singleSupportAndItsMoment_data()
+    {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<TableData>("pointLoads");
+        QTest::addColumn<TableData>("distributedLoads");
+        QTest::addColumn<QString>("decimals");
+        QTest::addColumn<double>("reaction");
+        QTest::addColumn<QString>("warning");
+
+        const QString warning = QStringLiteral(
+            "Achtung: Ein einzelnes Auflager kann das Moment von %1 kNm nicht aufnehmen; der Balken ist nicht im "
+            "Gleichgewicht.");
+        QTest::newRow("a load beside the support") << "3" << TableData{pointLoad("Fz1", "12", "1")} << TableData{}
+                                                   << "2" << 12.0 << warning.arg("-24.00");
+        QTest::newRow("formatted with the decimals setting")
+            << "3" << TableData{pointLoad("Fz1", "1234.5", "5")} << TableData{} << "0" << 1234.5
+            << warning.arg("2'469");
+        QTest::newRow("balanced loads") << "3" << TableData{pointLoad("Fz1", "10", "1"), pointLoad("Fz2", "10", "5")}
+                                        << TableData{} << "2" << 20.0 << QString();
+        // -0.19999999999999998 + 0.2: a sum of 2.8e-17 kNm is rounding, not a moment.
+        QTest::newRow("balanced within rounding")
+            << "0.3" << TableData{pointLoad("Fz1", "1", "0.1"), pointLoad("Fz2", "1", "0.5")} << TableData{} << "2"
+            << 2.0 << QString();
+        QTest::newRow("distributed load centred on the support")
+            << "3" << TableData{} << TableData{distributedLoad("q1", "2", "0", "6")} << "2" << 12.0 << QString();
+    }
+    void singleSupportAndItsMoment()
+    {
+        QFETCH(QString, position);
+        QFETCH(TableData, pointLoads);
+        QFETCH(TableData, distributedLoads);
+        QFETCH(QString, decimals);
+        QFETCH(double, reaction);
+        QFETCH(QString, warning);
+
+        const ReactionResult r = ComputeSupportReactions(distributedLoads, pointLoads,
+                                                         TableData{support("A", position)}, TableData{}, decimals, true);
+        QCOMPARE(r.outcome, Outcome::Completed);
+        QCOMPARE(r.reactions, QList<double>{reaction});
+        QVERIFY(r.log);
+        const QStringList lines = r.log->chopped(LineEnd().size()).split(LineEnd());
+        if (warning.isEmpty()) {
+            QVERIFY2(lines.last().startsWith(QStringLiteral("  A: ")), qPrintable(lines.last()));
+            QVERIFY(!r.log->contains(QStringLiteral("Achtung")));
+        } else {
+            QCOMPARE(lines.last(), warning);
+            QCOMPARE(lines.at(lines.size() - 2), QString());
+            QVERIFY2(lines.at(lines.size() - 3).startsWith(QStringLiteral("  A: ")), qPrintable(lines.last()));
         }
     }
 
