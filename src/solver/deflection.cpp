@@ -6,8 +6,6 @@
 #include "model/numbers.h"
 #include "model/readers.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <optional>
 
@@ -41,12 +39,6 @@ QString F(double value)
     return FixedDecimalsText(value, 2);
 }
 
-// All the digits that the value needs and no exponent: table values as the table gives them.
-QString plainDigits(double value)
-{
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
 } // namespace
 
 QString DeflectionLog(const TableView& pointLoads, const TableView& supports, const QString& sectionDesignation,
@@ -77,8 +69,8 @@ QString DeflectionLog(const TableView& pointLoads, const TableView& supports, co
         const double E = 210000.0;
         QList<double> shown{L, *Iy};
         const QString n = LineEnd();
-        log += QStringLiteral("Elastizitätsmodul (E): ") + plainDigits(E) + QStringLiteral(" N/mm²") + n;
-        log += QStringLiteral("Flächenträgheitsmoment (Iy): ") + plainDigits(*Iy) + QStringLiteral(" mm⁴") + n;
+        log += QStringLiteral("Elastizitätsmodul (E): ") + PlainNumberText(E) + QStringLiteral(" N/mm²") + n;
+        log += QStringLiteral("Flächenträgheitsmoment (Iy): ") + PlainNumberText(*Iy) + QStringLiteral(" mm⁴") + n;
         log += QStringLiteral("Spannweite (L): ") + FormatWithDecimalPlaces(L / 1000.0, 2) + QStringLiteral(" m") + n
                + n;
 
