@@ -163,6 +163,19 @@ public:
     void ImportAllListBoxesFromCSV();
     void ImportAllListBoxes(const QString& path);
 
+    // The section tables of the folder "Tabellen" (window1_sections.cpp); their
+    // messages go into message boxes. The steel tables fill `steelbeams`; the
+    // timber tables fill `woodbeams` for the class chosen in PopupMenu5.
+    void LoadSteelTables();
+    void LoadBeamTypesToPopupMenu();
+    void LoadWoodTables();
+    // The section checks; each replaces the text of txtDebug. The timber check
+    // takes the strength class chosen in PopupMenu5 when it runs.
+    void FindBeam(double Vd, double Md);
+    void FindWoodBeam(double b, double h, double Md, double Vd);
+    // The deflection of the point loads for the section chosen in PopupMenu1.
+    void CalculateTotalDeflection(const ListBox* pointLoads, const ListBox* supports);
+
     // --- Event handlers ----------------------------------------------------
     // Named after control and event. Boolean results: true means the event is
     // dealt with and Qt's own handling is left out. Key and wheel handlers get

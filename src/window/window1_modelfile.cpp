@@ -12,11 +12,16 @@
 
 namespace {
 
-// An open cell editor holds the user's words: they go into their cell, as when the user leaves
-// it, before the model is written or replaced.
-void commitCellEditors(const Window1& window)
+QList<ListBox*> inputTables(const Window1& window)
 {
-    for (ListBox* table : {window.ListBox1(), window.ListBox2(), window.ListBox3(), window.ListBox4()})
+    return {window.ListBox1(), window.ListBox2(), window.ListBox3(), window.ListBox4()};
+}
+
+// An open cell editor holds the user's words: the edit is finished, as when the user leaves the
+// cell, before the model is written or a file dialog takes the focus.
+void finishCellEdits(const Window1& window)
+{
+    for (ListBox* table : inputTables(window))
         table->finishEdit();
 }
 
@@ -37,7 +42,7 @@ void replaceRows(ListBox& table, InputTable which, const TableData& rows)
 
 void Window1::ExportAllListBoxesToCSV()
 {
-    commitCellEditors(*this);
+    finishCellEdits(*this);
     const QString path = dialogs().saveFileName(ModelFileFilter, ModelFileSuggestedName);
     if (!path.isEmpty())
         ExportAllListBoxes(path);
@@ -45,7 +50,7 @@ void Window1::ExportAllListBoxesToCSV()
 
 void Window1::ExportAllListBoxes(const QString& path)
 {
-    commitCellEditors(*this);
+    finishCellEdits(*this);
     const QString failure = ExportModelFile(
         path, ModelOf(TextFieldStreckenLaenge()->text(), *ListBox1(), *ListBox2(), *ListBox3(), *ListBox4()));
     if (!failure.isEmpty())
@@ -54,7 +59,7 @@ void Window1::ExportAllListBoxes(const QString& path)
 
 void Window1::ImportAllListBoxesFromCSV()
 {
-    commitCellEditors(*this);
+    finishCellEdits(*this);
     const QString path = dialogs().openFileName(ModelFileFilter);
     if (!path.isEmpty())
         ImportAllListBoxes(path);
@@ -70,7 +75,9 @@ void Window1::ImportAllListBoxes(const QString& path)
             return;
         }
         ModelFile& model = *imported.model;
-        commitCellEditors(*this);
+        // No editor may stay open on a row that the import replaces; the file's texts win.
+        for (ListBox* table : inputTables(*this))
+            table->commitEditor();
         ColorRows(model, randomSource());
         for (const InputTable which : ModelFileSections)
             replaceRows(*control<ListBox>(RulesOf(which).objectName), which, model.table(which));

@@ -39,6 +39,8 @@ void Window1::Event_Opening()
     // The default model, when the base folder holds one.
     if (const QString standard = QDir(m_baseFolder).filePath(DefaultModelFileName); QFileInfo::exists(standard))
         ImportAllListBoxes(standard);
+    LoadSteelTables();
+    LoadWoodTables();
 }
 
 void Window1::Event_Closing()

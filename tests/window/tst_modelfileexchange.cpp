@@ -248,7 +248,7 @@ private slots:
         }
     }
 
-    void importCommitsAnOpenCellEditorFirst()
+    void importClosesAnOpenCellEditor()
     {
         FileFixture f;
         WatchedWindow& window = *f.window;
@@ -262,7 +262,8 @@ private slots:
         window.ImportAllListBoxes(f.path("Balken.csv"));
         QCoreApplication::processEvents();
 
-        QCOMPARE(window.handlers, QStringList{"ListBox1_CellAction"});
+        QCOMPARE(window.handlers, QStringList{});
+        QCOMPARE(window.recalculations, 1);
         QVERIFY(!window.ListBox1()->cellEditor());
         QCOMPARE(TableLines(*window.ListBox1()), QStringList{"Fz1|30|2|[ ]"});
     }
@@ -350,6 +351,7 @@ private slots:
     void openingLoadsTheDefaultModel()
     {
         FileFixture f;
+        QVERIFY(WindowTesting::CopyShippedTables(f.folder.path()));
         QVERIFY(WriteFile(f.path("Standard.csv"), beamFile));
         f.window->Event_Opening();
 
@@ -358,6 +360,7 @@ private slots:
         QCOMPARE(TableLines(*f.window->ListBox2()), (QStringList{"Az1|0|20|0|[ ]|[ ]", "Az2|6|10|0|[x]|[x]"}));
         QCOMPARE(f.window->recalculations, 1);
         QCOMPARE(f.window->handlers, QStringList{});
+        QVERIFY(f.window->steelbeams && !f.window->steelbeams->isEmpty());
     }
 
     void openingWithoutOrWithABrokenDefaultModel_data()
@@ -373,6 +376,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, messages);
         FileFixture f;
+        QVERIFY(WindowTesting::CopyShippedTables(f.folder.path()));
         if (content != "<none>")
             QVERIFY(WriteFile(f.path("Standard.csv"), content));
         const Snapshot created = snapshot(*f.window);
@@ -380,6 +384,9 @@ private slots:
         QCOMPARE(f.dialogs.messages, messages);
         QVERIFY(snapshot(*f.window) == created);
         QCOMPARE(f.window->TextFieldStreckenLaenge()->text(), QStringLiteral("8.5"));
+        // The section tables are loaded all the same.
+        QVERIFY(f.window->steelbeams && !f.window->steelbeams->isEmpty());
+        QVERIFY(f.window->woodbeams);
     }
 };
 
