@@ -23,8 +23,10 @@ using namespace ModelFileTesting;
 namespace {
 
 // A span of 6 m on supports at 0 and 6 m, 30 kN at 2 m: the reactions are 30 * 4 / 6 = 20 and
-// 30 * 2 / 6 = 10 kN; the horizontal load's name holds a comma and quotes.
-const QByteArray beamFile = Joined({"TextField1,6", "", "ListBox1", "Fz1,30,2,,Unchecked", "", "ListBox2",
+// 30 * 2 / 6 = 10 kN. The other loads are 0 kN: a point load out of order and named out of turn,
+// and a horizontal load whose name holds a comma and quotes.
+const QByteArray beamFile = Joined({"TextField1,6", "", "ListBox1", "Fz9,0,5,,Unchecked", "Fz1,30,2,,Unchecked", "",
+                                    "ListBox2",
                                     "Az1,0,99,0,,,Unchecked,Checked", "Az2,6,99,0,,,Checked,Unchecked", "",
                                     "ListBox3", "\"Fx \"\"A\"\", links\",0,3,0,,Checked", "", "ListBox4",
                                     "Qz1,0,1,2,,Unchecked"});
@@ -226,7 +228,7 @@ private slots:
         QCOMPARE(f.dialogs.messages, QStringList{});
         // The file's pivot mark on Az1 gives way to the automatic choice.
         QCOMPARE(window.TextFieldStreckenLaenge()->text(), QStringLiteral("6"));
-        QCOMPARE(TableLines(*window.ListBox1()), QStringList{"Fz1|30|2|[ ]"});
+        QCOMPARE(TableLines(*window.ListBox1()), (QStringList{"Fz9|0|5|[ ]", "Fz1|30|2|[ ]"}));
         QCOMPARE(TableLines(*window.ListBox2()), (QStringList{"Az1|0|20|0|[ ]|[ ]", "Az2|6|10|0|[x]|[x]"}));
         QCOMPARE(TableLines(*window.ListBox3()), QStringList{"Fx \"A\", links|0|3|0|[x]"});
         QCOMPARE(TableLines(*window.ListBox4()), QStringList{"Qz1|0|1|2|[ ]"});
@@ -265,7 +267,7 @@ private slots:
         QCOMPARE(window.handlers, QStringList{});
         QCOMPARE(window.recalculations, 1);
         QVERIFY(!window.ListBox1()->cellEditor());
-        QCOMPARE(TableLines(*window.ListBox1()), QStringList{"Fz1|30|2|[ ]"});
+        QCOMPARE(TableLines(*window.ListBox1()), (QStringList{"Fz9|0|5|[ ]", "Fz1|30|2|[ ]"}));
     }
 
     void exportDeleteImportGivesTheSameModel()
@@ -298,6 +300,18 @@ private slots:
         QCOMPARE(after.span, before.span);
         QCOMPARE(after.lines, before.lines);
         QCOMPARE(after.log, before.log);
+    }
+
+    void failedExportIsShown()
+    {
+        FileFixture f;
+        QVERIFY(f.showBeam());
+        f.dialogs.fileNames = {f.path("Fehlt/Neu.csv")};
+        pressToolbarItem(*f.window, f.window->Toolbar11()->ToolItemExportieren);
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QVERIFY2(f.dialogs.messages.first().startsWith(ModelFileMessage::ExportFailed + "Die Datei '"
+                                                       + QDir::toNativeSeparators(f.path("Fehlt/Neu.csv")) + "'"),
+                 qPrintable(f.dialogs.messages.first()));
     }
 
     void refusedImportKeepsTheModel_data()
