@@ -2,18 +2,19 @@
 
 #include "app/httpclient.h"
 #include "app/regionprobe.h"
+#include "app/updatecheck.h"
 #include "window/dialogs.h"
 #include "window/window1.h"
 
 #include <QMetaObject>
 #include <QStandardPaths>
+#include <QStyleFactory>
 #include <exception>
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv), m_ownDialogs(std::make_unique<QtDialogs>()),
       m_ownHttp(std::make_unique<QtHttpClient>()), m_ownRegionProbe(PlatformRegionProbe()),
-      m_dialogs(m_ownDialogs.get()), m_http(m_ownHttp.get()), m_regionProbe(m_ownRegionProbe.get()),
-      m_updateServer(DefaultUpdateServer())
+      m_dialogs(m_ownDialogs.get()), m_http(m_ownHttp.get()), m_regionProbe(m_ownRegionProbe.get())
 {
     setApplicationVersion(VersionText());
 }
@@ -37,24 +38,30 @@ void App::Event_Opening()
             "Die Region ist nicht auf Deutsch (Schweiz) eingestellt. Die Regionseinstellungen werden jetzt geöffnet."));
         OpenRegionSettings();
     }
-    CheckForNewVersionUsingURLConnection();
+    // A slow or silent network must not keep the window away.
+    QMetaObject::invokeMethod(this, &App::CheckForNewVersionUsingURLConnection, Qt::QueuedConnection);
 }
 
-Updater App::updater()
+Updater* App::startUpdater()
 {
     const QString desktop = m_desktopFolder ? *m_desktopFolder
                                             : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return Updater(*m_http, *m_dialogs, m_updateServer, desktop);
+    auto* updater = new Updater(*m_http, *m_dialogs, ConfiguredUpdateServer(applicationDirPath()), desktop, this);
+    connect(updater, &Updater::finished, this, [this, updater] {
+        updater->deleteLater();
+        emit updateCheckFinished();
+    });
+    return updater;
 }
 
 void App::CheckForNewVersionUsingURLConnection()
 {
-    updater().CheckForNewVersion(VersionText());
+    startUpdater()->CheckForNewVersion(VersionText());
 }
 
 void App::DownloadLatestVersionUsingURLConnection()
 {
-    updater().DownloadLatestVersion();
+    startUpdater()->DownloadLatestVersion();
 }
 
 bool App::IsRegionDeutschSchweiz()
@@ -132,7 +139,7 @@ void App::setRegionProbe(RegionProbe* probe)
     m_regionProbe = probe;
 }
 
-int RunQuendrix(App& app)
+std::unique_ptr<Window1> OpenMainWindow(App& app, const Window1Services& services)
 {
     try {
         app.Event_Opening();
@@ -140,11 +147,24 @@ int RunQuendrix(App& app)
         app.ReportUnexpectedError(App::CurrentExceptionMessage());
     }
     if (app.quitRequested())
-        return app.requestedExitCode();
+        return nullptr;
 
-    Window1 window;
-    window.show();
+    auto window = std::make_unique<Window1>(services);
+    window->show();
     // The window's own Opening follows its construction (and its controls' Opening steps).
-    window.Event_Opening();
+    window->Event_Opening();
+    return window;
+}
+
+int RunQuendrix(App& app)
+{
+    const std::unique_ptr<Window1> window = OpenMainWindow(app);
+    if (!window)
+        return app.requestedExitCode();
     return app.exec();
+}
+
+void UseProgramStyle()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
