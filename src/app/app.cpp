@@ -19,7 +19,11 @@ App::App(int& argc, char** argv)
     setApplicationVersion(VersionText());
 }
 
-App::~App() = default;
+App::~App()
+{
+    // An open update request goes first: it uses the seams, which are members.
+    qDeleteAll(findChildren<Updater*>(Qt::FindDirectChildrenOnly));
+}
 
 App* App::instance()
 {
@@ -38,8 +42,36 @@ void App::Event_Opening()
             "Die Region ist nicht auf Deutsch (Schweiz) eingestellt. Die Regionseinstellungen werden jetzt geöffnet."));
         OpenRegionSettings();
     }
-    // A slow or silent network must not keep the window away.
-    QMetaObject::invokeMethod(this, &App::CheckForNewVersionUsingURLConnection, Qt::QueuedConnection);
+    // A slow or silent network must not keep the window away, nor may the
+    // start of the check (the TLS library loads then) delay its first paint.
+    m_updateCheckDue = true;
+    QMetaObject::invokeMethod(this, &App::startDueUpdateCheck, Qt::QueuedConnection);
+}
+
+void App::setMainWindow(QWidget* window)
+{
+    m_mainWindow = window;
+    m_mainWindowPainted = false;
+    window->installEventFilter(this);
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainWindow && event->type() == QEvent::Paint) {
+        m_mainWindow->removeEventFilter(this);
+        m_mainWindowPainted = true;
+        // Queued: the window's controls paint in the same pass.
+        QMetaObject::invokeMethod(this, &App::startDueUpdateCheck, Qt::QueuedConnection);
+    }
+    return QApplication::eventFilter(watched, event);
+}
+
+void App::startDueUpdateCheck()
+{
+    if (!m_updateCheckDue || (m_mainWindow && !m_mainWindowPainted))
+        return;
+    m_updateCheckDue = false;
+    CheckForNewVersionUsingURLConnection();
 }
 
 Updater* App::startUpdater()
@@ -150,6 +182,7 @@ std::unique_ptr<Window1> OpenMainWindow(App& app, const Window1Services& service
         return nullptr;
 
     auto window = std::make_unique<Window1>(services);
+    app.setMainWindow(window.get());
     window->show();
     // The window's own Opening follows its construction (and its controls' Opening steps).
     window->Event_Opening();

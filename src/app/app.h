@@ -3,6 +3,7 @@
 #include "window/window1.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -35,8 +36,11 @@ public:
     static QString VersionText();
 
     // Regional check (where the platform has one), then the update check,
-    // which begins once the event loop runs: after the main window is shown.
+    // which begins once the event loop runs and the main window, when there
+    // is one, has painted for the first time.
     void Event_Opening();
+    // The window whose first paint the update check waits for.
+    void setMainWindow(QWidget* window);
     // Both start their work and return at once; updateCheckFinished() follows
     // when it is over. The update server is the one set up next to the
     // program or in the environment (ConfiguredUpdateServer); without one
@@ -73,7 +77,11 @@ public:
 signals:
     void updateCheckFinished();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void startDueUpdateCheck();
     void requestQuit(int exitCode);
     // A new updater that ends itself when its work is over.
     Updater* startUpdater();
@@ -85,6 +93,9 @@ private:
     HttpClient* m_http;
     RegionProbe* m_regionProbe;
     std::optional<QString> m_desktopFolder;
+    QPointer<QWidget> m_mainWindow;
+    bool m_mainWindowPainted = false;
+    bool m_updateCheckDue = false;
     bool m_quitRequested = false;
     int m_exitCode = 0;
 };

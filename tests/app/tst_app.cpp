@@ -112,6 +112,29 @@ struct Fixture
     }
 };
 
+// Runs an action when the watched object first receives an event of a kind.
+class EventProbe : public QObject
+{
+public:
+    EventProbe(QObject& watched, QEvent::Type type, std::function<void()> action)
+        : m_type(type), m_action(std::move(action))
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type && m_action)
+            std::exchange(m_action, nullptr)();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_action;
+};
+
 class ThrowingObject : public QObject
 {
 public:
@@ -280,7 +303,11 @@ private slots:
         clock.start();
         const std::unique_ptr<Window1> window = OpenMainWindow(f.app, services);
         QVERIFY(window);
+        // The check's start, which loads the network libraries, waits for the window's first paint.
+        qsizetype requestsAtFirstPaint = -1;
+        EventProbe firstPaint(*window, QEvent::Paint, [&] { requestsAtFirstPaint = http.requested.size(); });
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(requestsAtFirstPaint, 0);
         QTRY_COMPARE(server.requestedPaths, QStringList{kVersionPath});
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
 
