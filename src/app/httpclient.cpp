@@ -37,10 +37,14 @@ void QtHttpClient::get(const QUrl& url, int timeoutMs, QObject* context, Done do
     auto* manager = new QNetworkAccessManager(exchange);
     QNetworkRequest request(url);
 #if QT_CONFIG(ssl)
-    // Verification is the default; stated here so that nobody relaxes it by accident.
-    QSslConfiguration ssl = request.sslConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(ssl);
+    // Verification is the default; stated here so that nobody relaxes it by
+    // accident. Only for https: the TLS library is large to load, and plain
+    // http (to this machine) has no use for it.
+    if (url.scheme() == QLatin1String("https")) {
+        QSslConfiguration ssl = request.sslConfiguration();
+        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        request.setSslConfiguration(ssl);
+    }
 #endif
     QNetworkReply* reply = manager->get(request);
     auto* timer = new QTimer(exchange);
