@@ -295,7 +295,7 @@ private slots:
         SetUpdateHosts(server.url().toString());
         f.app.setHttpClient(&http);
         f.region.culture = QStringLiteral("de-CH");
-        WindowTesting::useProgramStyle();
+        UseProgramStyle();
         Window1Services services = WindowTesting::withDialogs(f.dialogs);
         services.baseFolder = baseFolder.path();
 
