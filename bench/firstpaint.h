@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMetaObject>
 #include <QWidget>
 
 class QuitAfterFirstPaint : public QObject
@@ -17,8 +16,11 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            // Queued: the children paint in the same pass, and the pass ends with the flush to the screen.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            // The event loop ends once this event has been handled: the
+            // children paint in the same pass, which ends with the flush to
+            // the screen. What the program queues for later does not run, and
+            // nothing is closed (quit() would close the windows at once).
+            QCoreApplication::exit(0);
         }
         return QObject::eventFilter(watched, event);
     }
