@@ -298,6 +298,7 @@ private slots:
         UseProgramStyle();
         Window1Services services = WindowTesting::withDialogs(f.dialogs);
         services.baseFolder = baseFolder.path();
+        QVERIFY(WindowTesting::CopyShippedTables(baseFolder.path())); // no message about missing tables
 
         QElapsedTimer clock;
         clock.start();
