@@ -292,13 +292,26 @@ RenameResult UpdateColumnNames(TableData& rows, const QString& prefix)
     return {QString(), NumericSort(rows, 2)};
 }
 
+namespace {
+
+// Texts that are no number come first; the renaming lets none through to the sort.
+double sortKey(const TableData::Row& row, int column)
+{
+    return ParseNumber(row.cells.value(column)).value_or(-std::numeric_limits<double>::infinity());
+}
+
+} // namespace
+
 QList<int> NumericSort(TableData& rows, int column)
 {
     QList<int> order(rows.rowCount());
     std::iota(order.begin(), order.end(), 0);
     const QList<TableData::Row> before = rows.rows();
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return CompareRows(before.at(a), before.at(b), column) < 0; });
+    // Each row's number is read once, not in every comparison.
+    QList<double> keys(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        keys[i] = sortKey(before.at(i), column);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys.at(a) < keys.at(b); });
     for (int i = 0; i < order.size(); ++i)
         rows.rows()[i] = before.at(order.at(i));
     return order;
@@ -306,10 +319,8 @@ QList<int> NumericSort(TableData& rows, int column)
 
 int CompareRows(const TableData::Row& a, const TableData::Row& b, int column)
 {
-    // Texts that are no number come first; the renaming lets none through to the sort.
-    constexpr double none = -std::numeric_limits<double>::infinity();
-    const double x = ParseNumber(a.cells.value(column)).value_or(none);
-    const double y = ParseNumber(b.cells.value(column)).value_or(none);
+    const double x = sortKey(a, column);
+    const double y = sortKey(b, column);
     return x < y ? -1 : y < x ? 1 : 0;
 }
 

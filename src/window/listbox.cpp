@@ -256,7 +256,9 @@ void ListBox::setCellCheck(int row, int column, bool checked)
 {
     ProgramWriteGuard guard(*this);
     if (QTableWidgetItem* cell = cellItem(row, column)) {
-        cell->setFlags(cell->flags() | Qt::ItemIsUserCheckable);
+        // Each change repaints the cell: a recalculation marks the pivot again and again.
+        if (!(cell->flags() & Qt::ItemIsUserCheckable))
+            cell->setFlags(cell->flags() | Qt::ItemIsUserCheckable);
         cell->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
 }

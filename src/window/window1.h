@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/windowstate.h"
 #include "window/anchors.h"
+#include "window/calculationlog.h"
 #include "window/tableediting.h"
 
 #include <QHash>
@@ -86,7 +87,7 @@ public:
     // One accessor per control, in creation order.
     TabPanel* TabPanel2() const;
     Canvas* Canvas1() const;
-    QTextEdit* txtDebug() const;
+    CalculationLog* txtDebug() const;
     QGroupBox* GroupBox4() const;
     ComboBox* PopupMenuMindeststreckgrenze() const;
     QLabel* Label2() const;
@@ -152,7 +153,7 @@ public:
     // The recalculation after every change of the model: reactions, pivot
     // marks, totals and the calculation log. Reports its errors in a message
     // box and always returns normally; the caller requests the redraw.
-    void CalculateSupportReactions();
+    virtual void CalculateSupportReactions();
 
     // The model file (window1_modelfile.cpp). The export writes the span field and the four tables
     // into a file chosen in a save dialog; the import replaces them with a file's content and

@@ -61,13 +61,16 @@ Snapshot snapshot(Window1& window)
     return s;
 }
 
-// Records the editing handlers that run, the recalculations (each writes the log) and the paints.
+// Records the editing handlers that run, the recalculations and the paints.
 class WatchedWindow : public Window1
 {
 public:
-    explicit WatchedWindow(const Window1Services& services) : Window1(services)
+    explicit WatchedWindow(const Window1Services& services) : Window1(services) {}
+
+    void CalculateSupportReactions() override
     {
-        QObject::connect(txtDebug(), &QTextEdit::textChanged, [this] { ++recalculations; });
+        ++recalculations;
+        Window1::CalculateSupportReactions();
     }
 
     QStringList handlers;
