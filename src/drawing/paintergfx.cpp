@@ -9,10 +9,14 @@
 
 namespace {
 
-// Qt fills 96 or more spans on its thread pool and waits for it. A fill is a
-// few spans a row (one for each edge pixel and one for the inside): 12 rows
-// of a rectangle or of a rounded label box stay well below.
-constexpr int MostStripRows = 12;
+// Qt fills 96 or more spans on its thread pool and waits for it. A span is a
+// run of pixels of one coverage: a rectangle has three a row (an edge pixel at
+// each side and the inside), a rounded box with corners of radius 5 up to 25
+// rows stays below 96, any other shape has a few at each edge. Each strip
+// costs one more pass of Qt's rasteriser over the shape, so strips are as tall
+// as they can be (PainterGfx::ShapeStripRows for the other shapes).
+constexpr int RectStripRows = 30;
+constexpr int RoundRectStripRows = 22;
 
 // Enough shaped texts for every label of a crowded beam in one font.
 constexpr qsizetype MostTextsPerFont = 20000;
@@ -106,7 +110,18 @@ PainterGfx::PainterGfx(QPainter& painter, GfxTextCache* cache, Speed speed)
     m_deviceRows = device->height();
 }
 
-PainterGfx::~PainterGfx() = default;
+PainterGfx::~PainterGfx()
+{
+    flushLines();
+}
+
+void PainterGfx::flushLines()
+{
+    if (m_lines.isEmpty())
+        return;
+    m_painter.drawLines(m_lines.constData(), static_cast<int>(m_lines.size()));
+    m_lines.clear();
+}
 
 double PainterGfx::width() const
 {
@@ -230,8 +245,9 @@ void PainterGfx::apply(Mode mode)
 }
 
 template <class Draw>
-void PainterGfx::shape(Mode mode, double top, double bottom, const Draw& draw)
+void PainterGfx::shape(Mode mode, double top, double bottom, const Draw& draw, int stripRows)
 {
+    flushLines();
     apply(mode);
     // Only translucent fills go to the thread pool: Qt copies opaque colours
     // in place. Clipping changes how Qt anti-aliases strokes, but not fills,
@@ -241,14 +257,14 @@ void PainterGfx::shape(Mode mode, double top, double bottom, const Draw& draw)
     const int lastRow = static_cast<int>(std::clamp(std::floor(bottom + m_shiftY), -1.0, double(m_deviceRows)));
     const int rows = lastRow - firstRow + 1;
     if (!m_strips || mode != Mode::Fill || !state().antiAliasing || toQColor(state().color).alpha() == 255
-        || !(bottom >= top) || rows <= MostStripRows) {
+        || !(bottom >= top) || rows <= stripRows) {
         draw();
         return;
     }
     const QTransform toDevice = m_painter.deviceTransform();
     const int left = static_cast<int>(-toDevice.dx());
     const int width = m_painter.device()->width();
-    const int strips = (rows + MostStripRows - 1) / MostStripRows;
+    const int strips = (rows + stripRows - 1) / stripRows;
     int from = firstRow - 2; // a little room above and below for rounding
     for (int strip = 1; strip <= strips; ++strip) {
         const int to = strip == strips ? lastRow + 3 : firstRow + rows * strip / strips;
@@ -261,8 +277,19 @@ void PainterGfx::shape(Mode mode, double top, double bottom, const Draw& draw)
 
 void PainterGfx::drawLine(double x1, double y1, double x2, double y2)
 {
-    shape(Mode::Stroke, std::min(y1, y2), std::max(y1, y2),
-          [&] { m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2)); });
+    if (m_speed == Speed::Plain) {
+        apply(Mode::Stroke);
+        m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        return;
+    }
+    // Strokes are never cut into strips (see shape): they only wait for the next call.
+    if (!m_lines.isEmpty() && (m_linesState != state() || m_lines.size() == m_lines.capacity()))
+        flushLines();
+    if (m_lines.isEmpty()) {
+        apply(Mode::Stroke);
+        m_linesState = state();
+    }
+    m_lines.append(QLineF(x1, y1, x2, y2));
 }
 
 void PainterGfx::drawRect(double x, double y, double w, double h)
@@ -272,7 +299,8 @@ void PainterGfx::drawRect(double x, double y, double w, double h)
 
 void PainterGfx::fillRect(double x, double y, double w, double h)
 {
-    shape(Mode::Fill, std::min(y, y + h), std::max(y, y + h), [&] { m_painter.drawRect(QRectF(x, y, w, h)); });
+    shape(Mode::Fill, std::min(y, y + h), std::max(y, y + h), [&] { m_painter.drawRect(QRectF(x, y, w, h)); },
+          RectStripRows);
 }
 
 // Corner arcs are given by their full width and height, Qt wants radii.
@@ -285,7 +313,7 @@ void PainterGfx::drawRoundRect(double x, double y, double w, double h, double ar
 void PainterGfx::fillRoundRect(double x, double y, double w, double h, double arcWidth, double arcHeight)
 {
     shape(Mode::Fill, std::min(y, y + h), std::max(y, y + h),
-          [&] { m_painter.drawRoundedRect(QRectF(x, y, w, h), arcWidth / 2, arcHeight / 2); });
+          [&] { m_painter.drawRoundedRect(QRectF(x, y, w, h), arcWidth / 2, arcHeight / 2); }, RoundRectStripRows);
 }
 
 void PainterGfx::drawOval(double x, double y, double w, double h)
@@ -326,6 +354,7 @@ void PainterGfx::fillPath(const QPainterPath& path)
 
 void PainterGfx::drawText(const QString& text, double x, double y)
 {
+    flushLines();
     apply(Mode::Text);
     // Far off the device the rounding to 1/64 px is out of range: there, as
     // for texts that are no plain line, drawText decides.

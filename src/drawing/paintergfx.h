@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <map>
 #include <memory>
@@ -105,7 +106,11 @@ private:
     // Draws a shape whose pixels lie within rows top to bottom (logical
     // coordinates), strip by strip where that keeps Qt's fills on this thread.
     template <class Draw>
-    void shape(Mode mode, double top, double bottom, const Draw& draw);
+    void shape(Mode mode, double top, double bottom, const Draw& draw, int stripRows = ShapeStripRows);
+    static constexpr int ShapeStripRows = 12;
+    // Lines in a row with the same settings go to Qt as one call: the same
+    // pixels, less work for each line.
+    void flushLines();
 
     GfxTextCache::Font& font() const;
     GfxTextCache::Text& text(const QString& text) const;
@@ -132,6 +137,8 @@ private:
     mutable std::pair<int, bool> m_fontKey{-1, false};
     // Strips are cut along device rows: possible where the painter maps
     // logical to device coordinates by a whole-pixel shift and has no clip.
+    QVarLengthArray<QLineF, 64> m_lines; // drawn with m_linesState
+    GfxState m_linesState;
     bool m_strips = false;
     int m_deviceRows = 0;
     double m_shiftY = 0;
