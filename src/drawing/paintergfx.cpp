@@ -16,6 +16,10 @@ namespace {
 // costs one more pass of Qt's rasteriser over the shape, so strips are as tall
 // as they can be (PainterGfx::ShapeStripRows for the other shapes).
 constexpr int RectStripRows = 30;
+// Taller fills (far off the canvas, or huge) go to Qt whole.
+constexpr double MostStrippedRows = 4096;
+// A strip reaches this far left and right of the origin, well past any device.
+constexpr int StripReach = 1 << 24;
 constexpr int RoundRectStripRows = 22;
 
 // Enough shaped texts for every label of a crowded beam in one font.
@@ -105,9 +109,8 @@ PainterGfx::PainterGfx(QPainter& painter, GfxTextCache* cache, Speed speed)
     }
     const QTransform toDevice = painter.deviceTransform();
     m_strips = speed == Speed::Fast && !painter.hasClipping() && toDevice.type() <= QTransform::TxTranslate
-               && toDevice.dx() == std::round(toDevice.dx()) && toDevice.dy() == std::round(toDevice.dy());
-    m_shiftY = toDevice.dy();
-    m_deviceRows = device->height();
+               && toDevice.dx() == std::round(toDevice.dx()) && toDevice.dy() == std::round(toDevice.dy())
+               && std::fabs(toDevice.dx()) < StripReach / 2 && std::fabs(toDevice.dy()) < StripReach / 2;
 }
 
 PainterGfx::~PainterGfx()
@@ -252,23 +255,23 @@ void PainterGfx::shape(Mode mode, double top, double bottom, const Draw& draw, i
     // Only translucent fills go to the thread pool: Qt copies opaque colours
     // in place. Clipping changes how Qt anti-aliases strokes, but not fills,
     // as long as no strip starts at the first two rows or the last row that
-    // a fill touches.
-    const int firstRow = static_cast<int>(std::clamp(std::floor(top + m_shiftY), -1.0, double(m_deviceRows)));
-    const int lastRow = static_cast<int>(std::clamp(std::floor(bottom + m_shiftY), -1.0, double(m_deviceRows)));
-    const int rows = lastRow - firstRow + 1;
+    // a fill touches. Rows are counted in the painter's coordinates, which
+    // lie on device rows; Qt itself leaves out what is off the device.
+    const double firstRow = std::floor(top);
+    const double lastRow = std::floor(bottom);
+    const double rows = lastRow - firstRow + 1;
     if (!m_strips || mode != Mode::Fill || !state().antiAliasing || toQColor(state().color).alpha() == 255
-        || !(bottom >= top) || rows <= stripRows) {
+        || !(rows > stripRows && rows <= MostStrippedRows && std::fabs(firstRow) < StripReach / 2)) {
         draw();
         return;
     }
-    const QTransform toDevice = m_painter.deviceTransform();
-    const int left = static_cast<int>(-toDevice.dx());
-    const int width = m_painter.device()->width();
-    const int strips = (rows + stripRows - 1) / stripRows;
-    int from = firstRow - 2; // a little room above and below for rounding
+    const int first = static_cast<int>(firstRow);
+    const int count = static_cast<int>(rows);
+    const int strips = (count + stripRows - 1) / stripRows;
+    int from = first - 2; // a little room above and below for rounding
     for (int strip = 1; strip <= strips; ++strip) {
-        const int to = strip == strips ? lastRow + 3 : firstRow + rows * strip / strips;
-        m_painter.setClipRect(QRect(left, static_cast<int>(from - m_shiftY), width, to - from));
+        const int to = strip == strips ? first + count + 2 : first + count * strip / strips;
+        m_painter.setClipRect(QRect(-StripReach, from, 2 * StripReach, to - from));
         draw();
         from = to;
     }

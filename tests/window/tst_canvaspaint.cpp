@@ -1,4 +1,7 @@
+#include "drawing/paintergfx.h"
+#include "drawing/sketch.h"
 #include "fakedialogs.h"
+#include "model/numbers.h"
 #include "model/readers.h"
 #include "window/controls.h"
 #include "window/listbox.h"
@@ -72,6 +75,64 @@ private slots:
         window.PopupMenuGrafikSchriftGroesse()->setCurrentIndex(0);
         QVERIFY(canvas->testAttribute(Qt::WA_OpaquePaintEvent));
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // What the window shows of the canvas, painted where the canvas sits in
+    // the window, is pixel for pixel the sketch painted plainly on its own:
+    // a crowded beam with translucent bands and boxes above and below it.
+    void windowShowsThePlainSketch()
+    {
+        FakeDialogs dialogs;
+        Window1 window(WindowTesting::withDialogs(dialogs));
+        QVERIFY(WindowTesting::showWindow(window));
+        ListBox* supports = window.ListBox2();
+        for (const auto& [name, position] : {std::pair{"A", "0"}, std::pair{"B", "8.5"}}) {
+            const int row = supports->addRow({name, position, QString(), QStringLiteral("0")});
+            supports->setCellCheck(row, SupportColumn::Roller, false);
+            supports->setCellCheck(row, SupportColumn::Pivot, false);
+            supports->setRowTag(row, RowColor{40, 160, 90, 200});
+        }
+        for (int i = 0; i < 40; ++i) {
+            const RowColor colour{(i * 53) % 256, (i * 97) % 256, (i * 31) % 256, 200};
+            const QString position = PlainNumberText(0.2 * i + 0.05);
+            int row = window.ListBox1()->addRow({QStringLiteral("Fz%1").arg(i + 1), PlainNumberText(3.5 + i), position});
+            window.ListBox1()->setCellCheck(row, PointLoadColumn::Uplift, i % 3 == 0);
+            window.ListBox1()->setRowTag(row, colour);
+            row = window.ListBox4()->addRow({QStringLiteral("Qz%1").arg(i + 1), PlainNumberText(1.25 * i), position,
+                                             PlainNumberText(0.1 * (i % 9) + 0.5)});
+            window.ListBox4()->setCellCheck(row, DistributedLoadColumn::Uplift, i % 4 == 1);
+            window.ListBox4()->setRowTag(row, colour);
+        }
+        const int row = window.ListBox3()->addRow({QStringLiteral("Fx1"), QStringLiteral("12"), QStringLiteral("4"),
+                                                   QStringLiteral("-1.5")});
+        window.ListBox3()->setCellCheck(row, HorizontalLoadColumn::Positive, true);
+        window.ListBox3()->setRowTag(row, RowColor{200, 40, 40, 200});
+        window.CalculateSupportReactions();
+        QVERIFY(dialogs.messages.isEmpty());
+
+        Canvas* canvas = window.Canvas1();
+        // The whole window, so that the canvas is painted at its place in it.
+        const QImage shown = window.grab().toImage().copy(QRect(canvas->mapTo(&window, QPoint(0, 0)), canvas->size()));
+        QImage plain(canvas->size(), shown.format());
+        {
+            QPainter painter(&plain);
+            PainterGfx gfx(painter, nullptr, PainterGfx::Speed::Plain);
+            const SketchInputs inputs{*window.ListBox2(),
+                                      *window.ListBox1(),
+                                      *window.ListBox3(),
+                                      *window.ListBox4(),
+                                      window.TextFieldStreckenLaenge()->text(),
+                                      window.PopupMenuDezimalStellen()->currentText(),
+                                      window.PopupMenuGrafikSchriftGroesse()->currentText(),
+                                      {true, true, true, true, true, true, window.SummeVertikalerKraefte, canvas->width(),
+                                       canvas->height()}};
+            QVERIFY(DrawBeamSketch(gfx, inputs).diagramsAllowed);
+        }
+        QCOMPARE(shown.size(), plain.size());
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (shown.pixel(x, y) != plain.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("differs at %1, %2").arg(x).arg(y)));
     }
 
     void badSpanIsReportedOnceAfterThePaint_data()
