@@ -16,11 +16,11 @@ namespace {
 // costs one more pass of Qt's rasteriser over the shape, so strips are as tall
 // as they can be (PainterGfx::ShapeStripRows for the other shapes).
 constexpr int RectStripRows = 30;
+constexpr int RoundRectStripRows = 22;
 // Taller fills (far off the canvas, or huge) go to Qt whole.
 constexpr double MostStrippedRows = 4096;
 // A strip reaches this far left and right of the origin, well past any device.
 constexpr int StripReach = 1 << 24;
-constexpr int RoundRectStripRows = 22;
 
 // Enough shaped texts for every label of a crowded beam in one font.
 constexpr qsizetype MostTextsPerFont = 20000;
