@@ -1,5 +1,6 @@
 #include "drawing/primitives.h"
 
+#include "model/finite.h"
 #include "model/numbers.h"
 #include "model/windowstate.h"
 
@@ -140,9 +141,12 @@ bool DrawTriangleDirect(Gfx& g, double x, double y, const QString& name, const Q
 
         g.setColor(RowColor{20, 90, 50, 0});
         const double share = total != 0 ? v / total * 100 : (v < 0 ? -100 : 100);
-        const QString shareText = FormatWithDecimalPlaces(share, decimals) + QStringLiteral("%");
         const double shareY = std::trunc(labelY + g.textHeight());
-        g.drawText(shareText, x - g.textWidth(shareText) / 2, shareY);
+        // A total close to zero can make the share overflow: then it is left out.
+        if (AllFinite({share})) {
+            const QString shareText = FormatWithDecimalPlaces(share, decimals) + QStringLiteral("%");
+            g.drawText(shareText, x - g.textWidth(shareText) / 2, shareY);
+        }
 
         g.setColor(signColor);
         g.setPenSize(2);

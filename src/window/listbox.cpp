@@ -299,13 +299,29 @@ void ListBox::editCell(int row, int column)
 
 void ListBox::finishEdit()
 {
+    endEdit(false);
+}
+
+bool ListBox::commitEditor()
+{
+    return endEdit(true);
+}
+
+bool ListBox::endEdit(bool programWrite)
+{
     const QPointer<QLineEdit> editor = m_editor;
     if (!editor)
-        return;
-    commitData(editor);
+        return false;
+    {
+        std::optional<ProgramWriteGuard> guard;
+        if (programWrite)
+            guard.emplace(*this);
+        commitData(editor);
+    }
     // A message box shown by the cell action may have closed the editor already.
     if (editor && editor == m_editor)
         closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 QLineEdit* ListBox::cellEditor() const

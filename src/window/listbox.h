@@ -59,6 +59,10 @@ public:
     // Puts the open editor's text into its cell (a cell action, as when the user
     // leaves the cell) and closes the editor; nothing when none is open.
     void finishEdit();
+    // Puts the open editor's text into its cell as a program write (no cell
+    // action) and closes the editor: what the user typed is kept when the
+    // program rewrites the table next. False when no editor is open.
+    bool commitEditor();
     // The open cell editor and its cell, or nullptr and -1.
     QLineEdit* cellEditor() const;
     int editedRow() const;
@@ -93,6 +97,8 @@ private:
     friend class ListBoxDelegate;
 
     QTableWidgetItem* cellItem(int row, int column);
+    // Commits and closes the open editor; a program write does not raise a cell action.
+    bool endEdit(bool programWrite);
 
     int m_programWrites = 0;
     QList<Qt::Alignment> m_alignments;
