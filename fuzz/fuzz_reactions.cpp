@@ -12,6 +12,7 @@
 #include "fuzzing.h"
 
 #include "model/errors.h"
+#include "model/finite.h"
 #include "model/readers.h"
 #include "solver/supportreactions.h"
 
@@ -162,6 +163,73 @@ void checkReaders(const Tables& t, qint64 decimals)
                 asTyped);
 }
 
+// A load of the beam: downward positive, acting at x.
+struct Load
+{
+    double force;
+    double x;
+};
+
+QList<Load> verticalLoads(const Tables& t)
+{
+    QList<Load> loads;
+    for (int row = 0; row < t.pointLoads.rowCount(); ++row) {
+        const double force = *ParseNumber(t.pointLoads.cellText(row, PointLoadColumn::Force));
+        const bool uplift = t.pointLoads.cellChecked(row, PointLoadColumn::Uplift);
+        loads.append({uplift ? -force : force, *ParseNumber(t.pointLoads.cellText(row, PointLoadColumn::Position))});
+    }
+    // A distributed load acts as its resultant at the middle of its length.
+    for (int row = 0; row < t.distributedLoads.rowCount(); ++row) {
+        const double q = *ParseNumber(t.distributedLoads.cellText(row, DistributedLoadColumn::Intensity));
+        const double start = *ParseNumber(t.distributedLoads.cellText(row, DistributedLoadColumn::Start));
+        const double length = *ParseNumber(t.distributedLoads.cellText(row, DistributedLoadColumn::Length));
+        const bool uplift = t.distributedLoads.cellChecked(row, DistributedLoadColumn::Uplift);
+        loads.append({(uplift ? -q : q) * length, start + length / 2});
+    }
+    return loads;
+}
+
+// Below this, a moment in kNm is rounding, however small its terms.
+constexpr double kNoMoment = 1e-300;
+
+// Without horizontal loads, by statics alone: the total load is the sum of the loads, and two
+// supports balance the moment of the loads about any point. One support cannot, and the log
+// says so when the moment is more than rounding. Nothing is checked where the sums overflow.
+void checkEquilibrium(const Tables& t, const ReactionResult& r)
+{
+    const double x0 = *ParseNumber(t.supports.cellText(0, SupportColumn::Position));
+    // Magnitudes bound the rounding: of the moment terms and of the positions' products.
+    double total = 0.0, totalMagnitude = 0.0, moment = 0.0, termMagnitude = 0.0, momentMagnitude = 0.0;
+    for (const Load& load : verticalLoads(t)) {
+        total += load.force;
+        totalMagnitude += std::fabs(load.force);
+        moment += load.force * (load.x - x0);
+        termMagnitude += std::fabs(load.force * (load.x - x0));
+        momentMagnitude += std::fabs(load.force) * (std::fabs(load.x) + std::fabs(x0));
+    }
+    if (!AllFinite({totalMagnitude, momentMagnitude}))
+        return;
+    FUZZ_REQUIRE(std::fabs(*r.totalLoad - total) <= 1e-12 * totalMagnitude,
+                 QStringLiteral("total load %1 instead of %2").arg(*r.totalLoad).arg(total));
+
+    if (t.supports.rowCount() == 1) {
+        const bool warned = r.log->contains(QStringLiteral("Achtung: Ein einzelnes Auflager kann das Moment von "));
+        // More than 1e-9 of the terms' magnitudes warns; the band around it is left to rounding.
+        if (std::fabs(moment) > 2e-9 * termMagnitude + kNoMoment)
+            FUZZ_REQUIRE(warned, QStringLiteral("no warning for a moment of %1").arg(moment));
+        if (std::fabs(moment) < 0.5e-9 * termMagnitude)
+            FUZZ_REQUIRE(!warned, QStringLiteral("a warning for a moment of %1").arg(moment));
+        return;
+    }
+    const double x1 = *ParseNumber(t.supports.cellText(1, SupportColumn::Position));
+    const double held = r.reactions[1] * (x1 - x0);
+    const double heldMagnitude = std::fabs(r.reactions[1]) * (std::fabs(x1) + std::fabs(x0));
+    if (!std::isfinite(heldMagnitude))
+        return;
+    FUZZ_REQUIRE(std::fabs(held - moment) <= 1e-9 * (momentMagnitude + heldMagnitude) + kNoMoment,
+                 QStringLiteral("the supports hold a moment of %1, the loads give %2").arg(held).arg(moment));
+}
+
 void checkReactions(const Tables& t)
 {
     const ReactionResult r = ComputeSupportReactions(t.distributedLoads, t.pointLoads, t.supports, t.horizontalLoads,
@@ -214,6 +282,8 @@ void checkReactions(const Tables& t)
     // The supports carry the total load.
     FUZZ_REQUIRE(std::fabs(sum - *r.totalLoad) <= magnitude * 1e-12,
                  QStringLiteral("reactions %1, total load %2").arg(sum).arg(*r.totalLoad));
+    if (t.horizontalLoads.rowCount() == 0)
+        checkEquilibrium(t, r);
 }
 
 } // namespace
