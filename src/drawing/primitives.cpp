@@ -95,6 +95,12 @@ void DrawTextWithBackground(Gfx& g, const QString& text, double centreX, double 
 bool DrawTriangleDirect(Gfx& g, double x, double y, const QString& name, const QString& reactionText, double total,
                         bool roller, qint64 decimals, const RowColor& fill, qint64 fontSize)
 {
+    return DrawTriangleDirect(g, x, y, name, ReadReactionCell(reactionText), total, roller, decimals, fill, fontSize);
+}
+
+bool DrawTriangleDirect(Gfx& g, double x, double y, const QString& name, const ReactionCell& reaction, double total,
+                        bool roller, qint64 decimals, const RowColor& fill, qint64 fontSize)
+{
     g.setAntiAliasing(true);
     g.setFontSize(static_cast<double>(fontSize));
     const RowColor colorBefore = g.color();
@@ -122,14 +128,11 @@ bool DrawTriangleDirect(Gfx& g, double x, double y, const QString& name, const Q
     const double nameY = std::trunc(ground + 30);
     g.drawText(name, std::trunc(x - std::trunc(nameWidth) * 0.5), nameY);
 
-    QString text = reactionText;
-    text.remove(QStringLiteral(" kN"));
     // No reaction computed for this support (more than two supports).
-    if (!text.trimmed().isEmpty()) {
-        const auto reaction = ParseNumber(text);
-        if (!reaction)
+    if (reaction.state != ReactionCell::State::None) {
+        if (reaction.state == ReactionCell::State::NotANumber)
             return false;
-        const double v = *reaction;
+        const double v = reaction.value;
         const RowColor signColor = v < 0 ? Red : Black;
 
         const QString label = FormatWithDecimalPlaces(v, decimals) + QStringLiteral(" kN");

@@ -17,11 +17,10 @@ QString LineEnd()
 #endif
 }
 
-std::optional<double> ParseNumber(const QString& text)
+namespace {
+
+std::optional<double> parseLatin1(const char* first, const char* last)
 {
-    const QByteArray bytes = text.trimmed().toLatin1();
-    const char* first = bytes.constData();
-    const char* last = first + bytes.size();
     // One sign at most.
     const bool negative = first != last && *first == '-';
     if (first != last && (*first == '+' || *first == '-'))
@@ -33,8 +32,32 @@ std::optional<double> ParseNumber(const QString& text)
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     if (error != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
-    // Non-ASCII characters were turned into '?' by toLatin1 and fail above.
     return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<double> ParseNumber(const QString& text)
+{
+    // As text.trimmed().toLatin1(), without making either: characters beyond
+    // Latin-1 become '?' and fail. Every cell of every table passes here.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).isSpace())
+        ++begin;
+    while (end > begin && text.at(end - 1).isSpace())
+        --end;
+    char latin1[64];
+    if (end - begin > qsizetype(sizeof latin1)) {
+        const QByteArray bytes = text.sliced(begin, end - begin).toLatin1();
+        return parseLatin1(bytes.constData(), bytes.constData() + bytes.size());
+    }
+    char* out = latin1;
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = text.at(i).unicode();
+        *out++ = c < 0x100 ? static_cast<char>(c) : '?';
+    }
+    return parseLatin1(latin1, out);
 }
 
 QString PlainNumberText(double value)

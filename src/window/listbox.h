@@ -46,6 +46,10 @@ public:
     // Makes the cell a check box with the given state.
     void setCellCheck(int row, int column, bool checked);
     void setRowTag(int row, const RowColor& color);
+    // Fills a row whose cells are still empty in one go: the texts, the check-box cells with
+    // their states (checked: those in `checked`) and the row's colour.
+    void fillRow(int row, const QStringList& cells, const QList<int>& checkBoxColumns, const QSet<int>& checked,
+                 const RowColor& color);
     std::optional<RowColor> rowTag(int row) const;
     bool isProgramWrite() const { return m_programWrites > 0; }
 

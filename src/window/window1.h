@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/windowstate.h"
 #include "window/anchors.h"
+#include "window/calculationlog.h"
 #include "window/tableediting.h"
 
 #include <QHash>
@@ -86,7 +87,7 @@ public:
     // One accessor per control, in creation order.
     TabPanel* TabPanel2() const;
     Canvas* Canvas1() const;
-    QTextEdit* txtDebug() const;
+    CalculationLog* txtDebug() const;
     QGroupBox* GroupBox4() const;
     ComboBox* PopupMenuMindeststreckgrenze() const;
     QLabel* Label2() const;
@@ -152,7 +153,29 @@ public:
     // The recalculation after every change of the model: reactions, pivot
     // marks, totals and the calculation log. Reports its errors in a message
     // box and always returns normally; the caller requests the redraw.
-    void CalculateSupportReactions();
+    virtual void CalculateSupportReactions();
+
+    // The model file (window1_modelfile.cpp). The export writes the span field and the four tables
+    // into a file chosen in a save dialog; the import replaces them with a file's content and
+    // recalculates. Both report their failures in a message box and return normally; an import
+    // that fails changes nothing.
+    void ExportAllListBoxesToCSV();
+    void ExportAllListBoxes(const QString& path);
+    void ImportAllListBoxesFromCSV();
+    void ImportAllListBoxes(const QString& path);
+
+    // The section tables of the folder "Tabellen" (window1_sections.cpp); their
+    // messages go into message boxes. The steel tables fill `steelbeams`; the
+    // timber tables fill `woodbeams` for the class chosen in PopupMenu5.
+    void LoadSteelTables();
+    void LoadBeamTypesToPopupMenu();
+    void LoadWoodTables();
+    // The section checks; each replaces the text of txtDebug. The timber check
+    // takes the strength class chosen in PopupMenu5 when it runs.
+    void FindBeam(double Vd, double Md);
+    void FindWoodBeam(double b, double h, double Md, double Vd);
+    // The deflection of the point loads for the section chosen in PopupMenu1.
+    void CalculateTotalDeflection(const ListBox* pointLoads, const ListBox* supports);
 
     // --- Event handlers ----------------------------------------------------
     // Named after control and event. Boolean results: true means the event is

@@ -619,9 +619,3 @@ void Window1::PopupMenuHolzBalkenHoehe_SelectionChanged(int)
     PopupMenuHolzBalkenBreite()->setCurrentIndex(-1);
 }
 
-// The timber tables, the steel and timber section checks and the deflection
-// check are started from these once they exist.
-void Window1::PopupMenu5_SelectionChanged(int) {}
-void Window1::Button12_Pressed() {}
-void Window1::Button13_Pressed() {}
-void Window1::Button14_Pressed() {}

@@ -12,24 +12,21 @@
 void Window1::Canvas1_Paint(QPainter& painter)
 {
     Canvas* canvas = Canvas1();
-    const SketchInputs inputs{*ListBox2(),
-                              *ListBox1(),
-                              *ListBox3(),
-                              *ListBox4(),
-                              TextFieldStreckenLaenge()->text(),
-                              PopupMenuDezimalStellen()->currentText(),
-                              PopupMenuGrafikSchriftGroesse()->currentText(),
-                              CheckBoxVertikalKraefte()->isChecked(),
-                              CheckBoxStreckenlasten()->isChecked(),
-                              CheckBoxAuflager()->isChecked(),
-                              AuflagerAnzeigen,
-                              EinzellastenAnzeigen,
-                              StreckenlastenAnzeigen,
-                              SummeVertikalerKraefte,
-                              canvas->width(),
-                              canvas->height()};
-    PainterGfx g(painter);
-    const SketchResult result = DrawBeamSketch(g, inputs);
+    // The tables are read once; every stage, and the diagrams, draw from this.
+    const PaintSnapshot snapshot = ReadPaintSnapshot(
+        *ListBox2(), *ListBox1(), *ListBox3(), *ListBox4(), TextFieldStreckenLaenge()->text(),
+        PopupMenuDezimalStellen()->currentText(), PopupMenuGrafikSchriftGroesse()->currentText());
+    const SketchSettings settings{CheckBoxVertikalKraefte()->isChecked(),
+                                  CheckBoxStreckenlasten()->isChecked(),
+                                  CheckBoxAuflager()->isChecked(),
+                                  AuflagerAnzeigen,
+                                  EinzellastenAnzeigen,
+                                  StreckenlastenAnzeigen,
+                                  SummeVertikalerKraefte,
+                                  canvas->width(),
+                                  canvas->height()};
+    PainterGfx g(painter, &canvas->textCache());
+    const SketchResult result = DrawBeamSketch(g, snapshot, settings);
 
     if (result.stoppedAt == SketchStage::Span) {
         // Nothing to size a section for on a beam without length.

@@ -66,6 +66,13 @@ private slots:
         QTest::newRow("real minus plus") << "-+3" << true << false << 0.0;
         QTest::newRow("real two plus") << "++3" << true << false << 0.0;
         QTest::newRow("real two minus") << "--3" << true << false << 0.0;
+        QTest::newRow("real plus decimal") << "+2.5" << true << true << 2.5;
+        QTest::newRow("real blanks around") << " \t-1.5\u00a0 " << true << true << -1.5;
+        QTest::newRow("real blank inside") << "1 5" << true << false << 0.0;
+        QTest::newRow("real fullwidth digit") << "\uff11" << true << false << 0.0;
+        QTest::newRow("real Latin-1 letter") << "5\u00e9" << true << false << 0.0;
+        QTest::newRow("real long") << "12.5" + QString(80, u'0') << true << true << 12.5;
+        QTest::newRow("real long garbage") << QString(70, u'1') + "x" << true << false << 0.0;
         QTest::newRow("integer") << "12" << false << true << 12.0;
         QTest::newRow("integer zero") << "0" << false << true << 0.0;
         QTest::newRow("integer negative") << "-3" << false << true << -3.0;

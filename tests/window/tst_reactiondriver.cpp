@@ -60,6 +60,27 @@ private slots:
         QCOMPARE(actions.count(), 0); // program writes are no user edits
     }
 
+    // A recalculation that comes to the same reactions and pivot changes no
+    // cell, so the supports table repaints nothing.
+    void unchangedResultsTouchNoCell()
+    {
+        FakeDialogs dialogs;
+        Window1 window(WindowTesting::withDialogs(dialogs));
+        for (const auto& [name, position] : {std::pair{"A", "0"}, std::pair{"B", "10"}})
+            addSupport(window.ListBox2(), name, position, "");
+        addPointLoad(window.ListBox1(), "Fz1", "10", "2");
+        window.CalculateSupportReactions();
+        QSignalSpy changes(window.ListBox2()->model(), &QAbstractItemModel::dataChanged);
+
+        window.CalculateSupportReactions();
+        QCOMPARE(changes.count(), 0);
+
+        window.ListBox1()->setCellText(0, PointLoadColumn::Position, QStringLiteral("8"));
+        window.CalculateSupportReactions();
+        QCOMPARE(changes.count(), 4); // both reactions, and the pivot mark moves from one row to the other
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
     void failureKeepsPreviousResults()
     {
         FakeDialogs dialogs;
