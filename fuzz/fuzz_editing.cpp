@@ -3,7 +3,7 @@
 //
 // Input, one line each:
 //     <table S, P, H or D><row digit><column digit><wheel delta +, - or 0><ctrl 0 or 1>|<span text>
-//     <keys typed into the cell, one character each; also the text pasted into it>
+//     <keys typed into the cell, one character each, the first 64; also the text pasted into it>
 //     <checked columns>|<cells>       the table's rows, as many as follow
 //
 // A number written by a rule stays within the bounds of its column. Where the written form
@@ -19,6 +19,9 @@
 #include <QRegularExpression>
 
 namespace {
+
+// Longer typing finds nothing new and only slows every run down.
+constexpr qsizetype kTypedKeys = 64;
 
 struct Edit
 {
@@ -218,7 +221,7 @@ void checkTyping(const Edit& edit)
     const int rowCount = edit.rows.rowCount();
 
     QString cell;
-    for (const QChar c : edit.keys) {
+    for (const QChar c : edit.keys.left(kTypedKeys)) {
         const QString key = KeyTextOf(qtKeyOf(c), QString(c));
         const KeyDecision d = CellKeyDown(edit.table, rowCount, edit.row, column, cell, key);
         switch (d.action) {
@@ -254,7 +257,7 @@ void checkSpanTyping(const Edit& edit)
 {
     static const QRegularExpression typable(QStringLiteral("^([0-9]+(\\.[0-9]*)?)?$"));
     QString field;
-    for (const QChar c : edit.keys) {
+    for (const QChar c : edit.keys.left(kTypedKeys)) {
         const QString key = KeyTextOf(qtKeyOf(c), QString(c));
         const KeyDecision d = SpanFieldKeyDown(field, key);
         if (d.action == KeyDecision::PassOn && key == KeyText::Backspace)
