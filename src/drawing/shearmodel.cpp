@@ -5,28 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 namespace {
 
 const RowColor AboveColour{255, 0, 0, 200};
 const RowColor BelowColour{0, 0, 255, 200};
 constexpr double KeepArea = 0.1; // kNm
-
-// Exact coordinates of a vertex, for the test whether a point is placed twice.
-struct Spot
-{
-    double x, y;
-    bool operator==(const Spot& o) const { return x == o.x && y == o.y; }
-};
-struct SpotHash
-{
-    size_t operator()(const Spot& s) const
-    {
-        // + 0.0 makes -0 and 0, which compare equal, hash alike.
-        return std::hash<double>()(s.x + 0.0) * 31 + std::hash<double>()(s.y + 0.0);
-    }
-};
 
 double signedMagnitude(double value, bool uplift)
 {
@@ -182,7 +166,7 @@ private:
 
     bool appendUnlessPlaced(double x, double y, double value, double position)
     {
-        if (!placed.insert(Spot{x, y}).second)
+        if (!placed.insert(x, y))
             return false;
         m.points.append(ShearPoint{x, y, value, position});
         return true;
@@ -288,10 +272,11 @@ private:
 
     // Areas come from the values and the positions in metres, the same
     // quantities that the pixels show, without their rounding.
-    void addPiece(QList<QPointF> corners, bool above, double width, double area, double labelX, double labelY,
-                  double rightEndX)
+    void addPiece(AreaPiece::Shape shape, QList<QPointF> corners, bool above, double width, double area,
+                  double labelX, double labelY, double rightEndX, double drawnLeft, double drawnRight)
     {
         AreaPiece piece;
+        piece.shape = shape;
         piece.corners = std::move(corners);
         piece.colour = above ? AboveColour : BelowColour;
         piece.width = width;
@@ -299,55 +284,34 @@ private:
         piece.labelX = labelX;
         piece.labelY = labelY;
         piece.rightEndX = rightEndX;
+        piece.drawnLeft = drawnLeft;
+        piece.drawnRight = drawnRight;
         piece.kept = width > 0 && std::abs(piece.area) > KeepArea;
         m.pieces.append(piece);
     }
 
-    // Only called with a log: the area log is the shear diagram's.
-    void logPiece(const QString& text) { m.areaLog += text + LineEnd(); }
-    bool logLastPiece() const { return log && m.pieces.last().kept; }
-
     void cutAreas()
     {
-        if (log)
-            m.areaLog = QStringLiteral("Berechnungen der Querkraftflächen:") + LineEnd();
+        using Shape = AreaPiece::Shape;
         for (qsizetype k = 1; k < m.points.size(); ++k) {
             const ShearPoint& a = m.points[k - 1];
             const ShearPoint& c = m.points[k];
             const double w = c.position - a.position;
-            // The drawn values: positive below the zero line.
-            const double dA = -a.value, dB = -c.value;
             if ((a.value > 0) == (c.value > 0)) {
-                const bool above = a.value > 0;
                 const double ys = a.y + c.y;
-                addPiece({QPointF(a.x, a.y), QPointF(c.x, c.y), QPointF(c.x, b), QPointF(a.x, b)}, above, w,
-                         (a.value + c.value) * w, (a.x + c.x) * 0.5, ys * 0.5 + (ys - 2 * b) * -0.25, c.x);
-                if (logLastPiece())
-                    logPiece(above ? QStringLiteral("   Negativ: (") + F(w) + QStringLiteral(" m * ((") + F(dA)
-                                         + QStringLiteral(") + (") + F(dB) + QStringLiteral("))) / 2 = ")
-                                         + F(m.pieces.last().area) + QStringLiteral(" kNm")
-                                   : QStringLiteral("   Positiv: (") + F(w) + QStringLiteral(" m * (") + F(dA)
-                                         + QStringLiteral(" + ") + F(dB) + QStringLiteral(")) / 2 = ")
-                                         + F(m.pieces.last().area) + QStringLiteral(" kNm"));
+                addPiece(Shape::Trapezoid, {QPointF(a.x, a.y), QPointF(c.x, c.y), QPointF(c.x, b), QPointF(a.x, b)},
+                         a.value > 0, w, (a.value + c.value) * w, (a.x + c.x) * 0.5, ys * 0.5 + (ys - 2 * b) * -0.25,
+                         c.x, -a.value, -c.value);
                 continue;
             }
             // The straight shear line meets the zero line between the two vertices.
             const double t = a.value / (a.value - c.value);
             const double xc = a.x + t * (c.x - a.x);
-            const double w1 = t * w, w2 = w - w1;
-            const auto crossingLine = [&](bool above, double width, double d) {
-                return (above ? QStringLiteral("   Negativ (Schnittpunkt): (") : QStringLiteral("   Positiv (Schnittpunkt): ("))
-                       + F(width) + QStringLiteral(" m * (") + F(d) + QStringLiteral(")) / 2 = ") + F(m.pieces.last().area)
-                       + QStringLiteral(" kNm");
-            };
-            addPiece({QPointF(a.x, a.y), QPointF(xc, b), QPointF(a.x, b)}, a.value > 0, w1, a.value * w1,
-                     (a.x + xc) * 0.5, (a.y + b) * 0.5, xc);
-            if (logLastPiece())
-                logPiece(crossingLine(a.value > 0, w1, dA));
-            addPiece({QPointF(xc, b), QPointF(c.x, c.y), QPointF(c.x, b)}, c.value > 0, w2, c.value * w2,
-                     (c.x + xc) * 0.5, (c.y + b) * 0.5, c.x);
-            if (logLastPiece())
-                logPiece(crossingLine(c.value > 0, w2, dB));
+            const double w1 = t * w;
+            addPiece(Shape::LeftOfCrossing, {QPointF(a.x, a.y), QPointF(xc, b), QPointF(a.x, b)}, a.value > 0, w1,
+                     a.value * w1, (a.x + xc) * 0.5, (a.y + b) * 0.5, xc, -a.value, 0);
+            addPiece(Shape::RightOfCrossing, {QPointF(xc, b), QPointF(c.x, c.y), QPointF(c.x, b)}, c.value > 0, w - w1,
+                     c.value * (w - w1), (c.x + xc) * 0.5, (c.y + b) * 0.5, c.x, 0, -c.value);
         }
     }
 
@@ -374,7 +338,7 @@ private:
     DiagramLog* log;
     const double b; // baselineY
     ShearModel m;
-    std::unordered_set<Spot, SpotHash> placed;
+    SpotSet placed;
 };
 
 } // namespace
@@ -383,6 +347,30 @@ ShearModel BuildShearModel(const ShearEntries& entries, const ShearLoads& loads,
                            FirstPoint first, DiagramLog* log)
 {
     return ModelBuilder(entries, loads, frame, log).build(first);
+}
+
+QString AreaLog(const ShearModel& model, qint64 decimals)
+{
+    const auto F = [decimals](double v) { return FormatWithDecimalPlaces(v, decimals); };
+    QString log = QStringLiteral("Berechnungen der Querkraftflächen:") + LineEnd();
+    for (const AreaPiece& piece : model.pieces) {
+        if (!piece.kept)
+            continue;
+        const bool above = piece.area < 0;
+        QString line;
+        if (piece.shape == AreaPiece::Shape::Trapezoid)
+            line = above ? QStringLiteral("   Negativ: (") + F(piece.width) + QStringLiteral(" m * ((") + F(piece.drawnLeft)
+                               + QStringLiteral(") + (") + F(piece.drawnRight) + QStringLiteral("))) / 2 = ")
+                         : QStringLiteral("   Positiv: (") + F(piece.width) + QStringLiteral(" m * (") + F(piece.drawnLeft)
+                               + QStringLiteral(" + ") + F(piece.drawnRight) + QStringLiteral(")) / 2 = ");
+        else
+            line = (above ? QStringLiteral("   Negativ (Schnittpunkt): (") : QStringLiteral("   Positiv (Schnittpunkt): ("))
+                   + F(piece.width) + QStringLiteral(" m * (")
+                   + F(piece.shape == AreaPiece::Shape::LeftOfCrossing ? piece.drawnLeft : piece.drawnRight)
+                   + QStringLiteral(")) / 2 = ");
+        log += line + F(piece.area) + QStringLiteral(" kNm") + LineEnd();
+    }
+    return log;
 }
 
 MomentValues ComputeMomentValues(const ShearModel& model, const DiagramFrame& frame)

@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <unordered_set>
+
 // The shear model behind both diagrams: the loads and reactions merged into
 // load entries, the shear polyline over the beam, its vertical scales and the
 // area pieces between the polyline and the zero line, from which the moments
@@ -59,6 +61,28 @@ struct DiagramFrame
     // A frame on a span that is zero, negative or not finite, or on a canvas
     // without room for the diagrams, is never divided by.
     bool usable() const;
+};
+
+// Pixel positions compared exactly (no tolerance): the diagrams never place a
+// point twice at one spot.
+class SpotSet
+{
+public:
+    // False when the spot was there already.
+    bool insert(double x, double y) { return m_spots.insert(Spot{x, y}).second; }
+
+private:
+    struct Spot
+    {
+        double x, y;
+        bool operator==(const Spot& o) const { return x == o.x && y == o.y; }
+    };
+    struct Hash
+    {
+        // + 0.0 makes -0 and 0, which compare equal, hash alike.
+        size_t operator()(const Spot& s) const { return std::hash<double>()(s.x + 0.0) * 31 + std::hash<double>()(s.y + 0.0); }
+    };
+    std::unordered_set<Spot, Hash> m_spots;
 };
 
 // Forces closer than this share one load entry.
@@ -130,6 +154,12 @@ struct AreaPiece
     double width = 0;     // m; zero or negative pieces (vertical jumps, entries left of the start) have no area
     double rightEndX = 0; // px
     QList<QPointF> corners; // the outline that the shear diagram fills
+    // For the area log: a trapezoid over a whole segment, or the triangle left
+    // or right of a zero crossing, with the drawn values (positive below the
+    // zero line) of the vertices it stands on.
+    enum class Shape { Trapezoid, LeftOfCrossing, RightOfCrossing } shape = Shape::Trapezoid;
+    double drawnLeft = 0;  // kN, of the segment's left vertex (trapezoid and left triangle)
+    double drawnRight = 0; // kN, of the segment's right vertex (trapezoid and right triangle)
     // Wider than 0 and more than 0.1 kNm: the piece is labelled, logged and marked in
     // the dimension chain. The moments add every piece, kept or not.
     bool kept = false;
@@ -146,7 +176,6 @@ struct ShearModel
     double secondMaxShear = 0;  // kN, largest absolute value with the distributed loads spread
     double finalScale = 1;      // px per kN, keeps 70 px clear of the top
     QList<AreaPiece> pieces;    // every piece, left to right
-    QString areaLog;            // "Berechnungen der Querkraftflächen:" and one line per kept piece
     bool finite = true;         // false: a value overflowed; nothing of the model may be shown
 
     QList<AreaPiece> keptPieces() const;
@@ -154,9 +183,12 @@ struct ShearModel
 
 // The polyline with its points at the loads, the distributed loads spread over
 // it, the final scale and the area pieces. A log, when given, gets the
-// polyline and distributed-load lines; the area log is written only then.
+// polyline and distributed-load lines.
 ShearModel BuildShearModel(const ShearEntries& entries, const ShearLoads& loads, const DiagramFrame& frame,
                            FirstPoint first, DiagramLog* log = nullptr);
+
+// "Berechnungen der Querkraftflächen:" and the calculation of every kept piece.
+QString AreaLog(const ShearModel& model, qint64 decimals);
 
 // One point of the moment diagram.
 struct MomentPoint

@@ -245,11 +245,9 @@ private slots:
     {
         const ShearLoads loads = beam({{0, 8}, {10, 2}}, {{2, 10, false}});
         const DiagramFrame frame = frameOn(10);
-        DiagramLog log(2);
-        const ShearEntries entries = BuildLoadEntries(loads, frame, &log);
-        const ShearModel model = BuildShearModel(entries, loads, frame, FirstPoint::BeamStart, &log);
+        const ShearModel model = BuildShearModel(BuildLoadEntries(loads, frame), loads, frame, FirstPoint::BeamStart);
         const QString eol = LineEnd();
-        QCOMPARE(model.areaLog, QStringLiteral("Berechnungen der Querkraftflächen:") + eol
+        QCOMPARE(AreaLog(model, 2), QStringLiteral("Berechnungen der Querkraftflächen:") + eol
                                     + QStringLiteral("   Positiv: (2.00 m * (8.00 + 8.00)) / 2 = 16.00 kNm") + eol
                                     + QStringLiteral("   Negativ: (8.00 m * ((-2.00) + (-2.00))) / 2 = -16.00 kNm")
                                     + eol);
@@ -260,10 +258,8 @@ private slots:
         // q = 2 on 10 m: one crossing segment, two triangles.
         const ShearLoads loads = beam({{0, 10}, {10, 10}}, {}, {{2, 0, 10, false}});
         const DiagramFrame frame = frameOn(10);
-        DiagramLog log(2);
-        const ShearModel model = BuildShearModel(BuildLoadEntries(loads, frame, &log), loads, frame,
-                                                 FirstPoint::BeamStart, &log);
-        const QStringList lines = model.areaLog.split(LineEnd());
+        const ShearModel model = BuildShearModel(BuildLoadEntries(loads, frame), loads, frame, FirstPoint::BeamStart);
+        const QStringList lines = AreaLog(model, 2).split(LineEnd());
         QCOMPARE(lines.value(1), QStringLiteral("   Positiv (Schnittpunkt): (5.00 m * (10.00)) / 2 = 25.00 kNm"));
         QCOMPARE(lines.value(2), QStringLiteral("   Negativ (Schnittpunkt): (5.00 m * (-10.00)) / 2 = -25.00 kNm"));
         QCOMPARE(lines.size(), 4);
