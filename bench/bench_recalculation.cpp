@@ -1,6 +1,8 @@
 // Median time of one recalculation of the reactions plus one full paint of the
 // canvas, in the main window at its design size, for growing numbers of point
-// and distributed loads.
+// and distributed loads: the sketch alone (the moment diagram's model and
+// maxima are computed on every paint), with the shear force diagram, and with
+// both diagrams shown.
 
 #include "window/controls.h"
 #include "window/listbox.h"
@@ -102,17 +104,28 @@ int main(int argc, char** argv)
     window.show();
     QImage image(window.Canvas1()->size(), QImage::Format_ARGB32_Premultiplied);
 
+    struct Display
+    {
+        const char* name;
+        bool moment, shear;
+    };
+    const Display displays[] = {{"sketch", false, false}, {"shear diagram", false, true}, {"both diagrams", true, true}};
+
     std::mt19937 random(20240611);
     for (int loads : {10, 100, 1000}) {
         load(window, randomModel(loads, random));
-        recalculateAndRenderMilliseconds(window, image); // warm-up: fonts and glyph caches
-        QList<double> times;
-        for (int run = 0; run < runs; ++run)
-            times.append(recalculateAndRenderMilliseconds(window, image));
-        std::sort(times.begin(), times.end());
-        std::printf("window 1408x800 (canvas %dx%d), %4d point loads + %4d distributed loads: "
-                    "recalculation + paint median %8.3f ms over %d runs\n",
-                    image.width(), image.height(), loads, loads, times[runs / 2], runs);
+        for (const Display& display : displays) {
+            window.MomentenverlaufAnzeigen = display.moment;
+            window.QuerkraftverlaufAnzeigen = display.shear;
+            recalculateAndRenderMilliseconds(window, image); // warm-up: fonts and glyph caches
+            QList<double> times;
+            for (int run = 0; run < runs; ++run)
+                times.append(recalculateAndRenderMilliseconds(window, image));
+            std::sort(times.begin(), times.end());
+            std::printf("window 1408x800 (canvas %dx%d), %4d point loads + %4d distributed loads, %-13s: "
+                        "recalculation + paint median %8.3f ms over %d runs\n",
+                        image.width(), image.height(), loads, loads, display.name, times[runs / 2], runs);
+        }
     }
     return 0;
 }

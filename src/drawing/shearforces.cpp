@@ -28,6 +28,18 @@ QString signedLabel(double value, qint64 decimals, bool minus)
     return minus ? QStringLiteral("-") + magnitude : magnitude;
 }
 
+// A piece whose corners share one x (the vertical jump at a load) or one y
+// has no inside: filling it would paint no pixel.
+bool flat(const QList<QPointF>& corners)
+{
+    bool sameX = true, sameY = true;
+    for (const QPointF& corner : corners) {
+        sameX = sameX && corner.x() == corners.first().x();
+        sameY = sameY && corner.y() == corners.first().y();
+    }
+    return sameX || sameY;
+}
+
 QPainterPath outline(const QList<QPointF>& corners)
 {
     QPainterPath path(corners.first());
@@ -157,7 +169,8 @@ double DrawShearForces(Gfx& g, const DiagramFrame& frame, const ShearModel& mode
     g.setSquareCaps(true);
     g.setFontSize(static_cast<double>(fontSize));
 
-    // Every piece is filled, also those too small to keep; the line goes over all fills.
+    // Every piece with an inside is filled, also those too small to keep; the
+    // line goes over all fills.
     if (stepLog)
         stepLog->line(QStringLiteral("Zeichnen der roten Linien und Füllen der Flächen..."));
     QPainterPath line(QPointF(model.points.first().x, model.points.first().y));
@@ -165,6 +178,8 @@ double DrawShearForces(Gfx& g, const DiagramFrame& frame, const ShearModel& mode
         line.lineTo(model.points[k].x, model.points[k].y);
     line.lineTo(model.diagramEndX, frame.baselineY);
     for (const AreaPiece& piece : model.pieces) {
+        if (flat(piece.corners))
+            continue;
         g.setColor(piece.colour);
         g.fillPath(outline(piece.corners));
     }

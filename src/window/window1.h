@@ -12,6 +12,9 @@
 #include <memory>
 
 class Canvas;
+class Gfx;
+struct DiagramOutputs;
+struct SketchGeometry;
 class ComboBox;
 class Dialogs;
 class ListBox;
@@ -299,6 +302,9 @@ private:
     QHash<QString, QPointer<QWidget>> m_controls;
     Anchors m_anchors;
     QList<void (Window1::*)()> m_openingSteps;
+    // Both diagrams over the sketch just drawn on g; the results for the window's properties and texts.
+    DiagramOutputs DrawDiagramsOnCanvas(Gfx& g, const SketchGeometry& geometry);
+
     // A span message is waiting to be shown after the paint that found the span unusable.
     bool m_spanMessagePending = false;
 };
