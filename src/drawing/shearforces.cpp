@@ -141,7 +141,9 @@ void DrawDiagramDimensionChain(Gfx& g, double beamStartX, double spanLength, con
         const double xL = pieces.first().rightEndX - pieces.first().width / L * U;
         extension(xL);
         tick(xL);
-        const double d = L / U * (xL - B);
+        // The stretches at both ends are measured in metres: a first piece that
+        // begins at the beam's start has none, whatever the pixels' rounding.
+        const double d = pieces.first().leftPosition;
         if (d > 0)
             stretchText(B, xL, d);
     }
@@ -156,7 +158,7 @@ void DrawDiagramDimensionChain(Gfx& g, double beamStartX, double spanLength, con
     extension(E);
     if (!pieces.isEmpty()) {
         const double xR = pieces.last().rightEndX;
-        const double d = L / U * (E - xR);
+        const double d = L - pieces.last().rightPosition;
         if (d > 0)
             stretchText(xR, E, d);
     }

@@ -272,11 +272,13 @@ private:
 
     // Areas come from the values and the positions in metres, the same
     // quantities that the pixels show, without their rounding.
-    void addPiece(AreaPiece::Shape shape, QList<QPointF> corners, bool above, double width, double area,
+    void addPiece(AreaPiece::Shape shape, QList<QPointF> corners, bool above, double from, double width, double area,
                   double labelX, double labelY, double rightEndX, double drawnLeft, double drawnRight)
     {
         AreaPiece piece;
         piece.shape = shape;
+        piece.leftPosition = from;
+        piece.rightPosition = from + width;
         piece.corners = std::move(corners);
         piece.colour = above ? AboveColour : BelowColour;
         piece.width = width;
@@ -300,7 +302,7 @@ private:
             if ((a.value > 0) == (c.value > 0)) {
                 const double ys = a.y + c.y;
                 addPiece(Shape::Trapezoid, {QPointF(a.x, a.y), QPointF(c.x, c.y), QPointF(c.x, b), QPointF(a.x, b)},
-                         a.value > 0, w, (a.value + c.value) * w, (a.x + c.x) * 0.5, ys * 0.5 + (ys - 2 * b) * -0.25,
+                         a.value > 0, a.position, w, (a.value + c.value) * w, (a.x + c.x) * 0.5, ys * 0.5 + (ys - 2 * b) * -0.25,
                          c.x, -a.value, -c.value);
                 continue;
             }
@@ -308,10 +310,10 @@ private:
             const double t = a.value / (a.value - c.value);
             const double xc = a.x + t * (c.x - a.x);
             const double w1 = t * w;
-            addPiece(Shape::LeftOfCrossing, {QPointF(a.x, a.y), QPointF(xc, b), QPointF(a.x, b)}, a.value > 0, w1,
-                     a.value * w1, (a.x + xc) * 0.5, (a.y + b) * 0.5, xc, -a.value, 0);
-            addPiece(Shape::RightOfCrossing, {QPointF(xc, b), QPointF(c.x, c.y), QPointF(c.x, b)}, c.value > 0, w - w1,
-                     c.value * (w - w1), (c.x + xc) * 0.5, (c.y + b) * 0.5, c.x, 0, -c.value);
+            addPiece(Shape::LeftOfCrossing, {QPointF(a.x, a.y), QPointF(xc, b), QPointF(a.x, b)}, a.value > 0,
+                     a.position, w1, a.value * w1, (a.x + xc) * 0.5, (a.y + b) * 0.5, xc, -a.value, 0);
+            addPiece(Shape::RightOfCrossing, {QPointF(xc, b), QPointF(c.x, c.y), QPointF(c.x, b)}, c.value > 0,
+                     a.position + w1, w - w1, c.value * (w - w1), (c.x + xc) * 0.5, (c.y + b) * 0.5, c.x, 0, -c.value);
         }
     }
 

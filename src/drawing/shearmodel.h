@@ -153,6 +153,8 @@ struct AreaPiece
     RowColor colour;      // red above, blue on or below the zero line
     double width = 0;     // m; zero or negative pieces (vertical jumps, entries left of the start) have no area
     double rightEndX = 0; // px
+    double leftPosition = 0;  // m, where the piece begins
+    double rightPosition = 0; // m, where it ends
     QList<QPointF> corners; // the outline that the shear diagram fills
     // For the area log: a trapezoid over a whole segment, or the triangle left
     // or right of a zero crossing, with the drawn values (positive below the

@@ -140,6 +140,23 @@ private slots:
         QCOMPARE(lefts, (QList<double>{202 - 29, 402 - 24, 602 - 24, 802 - 29}));
     }
 
+    void noStretchTextFromRounding()
+    {
+        // A first piece that begins at the beam's start leaves no stretch to
+        // label, on any canvas width; in pixels the round trip leaves a few
+        // hundredths of a pixel of noise on one width in seven.
+        for (double width = 600; width < 1400; ++width) {
+            const SketchGeometry geo = ComputeSketchGeometry(static_cast<qint64>(width), 705, 10);
+            DiagramInputs in = shearOnly(beam({{0, 6.7}, {10, 3.3}}, {{3.3, 10, false}}),
+                                         DiagramFrame{width, 705, static_cast<double>(geo.baselineY),
+                                                      static_cast<double>(geo.beamStartX), 10});
+            RecordingGfx gfx(width, 705);
+            DrawDiagrams(gfx, in);
+            QVERIFY2(gfx.textCalls(QStringLiteral("0.00")).isEmpty(), qPrintable(QString::number(width)));
+            QCOMPARE(gfx.textCalls(QStringLiteral("3.30")).size(), 1);
+        }
+    }
+
     void valueLabelsShowTheTextbookSign()
     {
         RecordingGfx gfx(1004, 600);
