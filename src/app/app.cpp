@@ -2,23 +2,28 @@
 
 #include "app/httpclient.h"
 #include "app/regionprobe.h"
+#include "app/updatecheck.h"
 #include "window/dialogs.h"
 #include "window/window1.h"
 
 #include <QMetaObject>
 #include <QStandardPaths>
+#include <QStyleFactory>
 #include <exception>
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv), m_ownDialogs(std::make_unique<QtDialogs>()),
       m_ownHttp(std::make_unique<QtHttpClient>()), m_ownRegionProbe(PlatformRegionProbe()),
-      m_dialogs(m_ownDialogs.get()), m_http(m_ownHttp.get()), m_regionProbe(m_ownRegionProbe.get()),
-      m_updateServer(DefaultUpdateServer())
+      m_dialogs(m_ownDialogs.get()), m_http(m_ownHttp.get()), m_regionProbe(m_ownRegionProbe.get())
 {
     setApplicationVersion(VersionText());
 }
 
-App::~App() = default;
+App::~App()
+{
+    // An open update request goes first: it uses the seams, which are members.
+    qDeleteAll(findChildren<Updater*>(Qt::FindDirectChildrenOnly));
+}
 
 App* App::instance()
 {
@@ -37,24 +42,58 @@ void App::Event_Opening()
             "Die Region ist nicht auf Deutsch (Schweiz) eingestellt. Die Regionseinstellungen werden jetzt geöffnet."));
         OpenRegionSettings();
     }
+    // A slow or silent network must not keep the window away, nor may the
+    // start of the check (the TLS library loads then) delay its first paint.
+    m_updateCheckDue = true;
+    QMetaObject::invokeMethod(this, &App::startDueUpdateCheck, Qt::QueuedConnection);
+}
+
+void App::setMainWindow(QWidget* window)
+{
+    m_mainWindow = window;
+    m_mainWindowPainted = false;
+    window->installEventFilter(this);
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainWindow && event->type() == QEvent::Paint) {
+        m_mainWindow->removeEventFilter(this);
+        m_mainWindowPainted = true;
+        // Queued: the window's controls paint in the same pass.
+        QMetaObject::invokeMethod(this, &App::startDueUpdateCheck, Qt::QueuedConnection);
+    }
+    return QApplication::eventFilter(watched, event);
+}
+
+void App::startDueUpdateCheck()
+{
+    if (!m_updateCheckDue || (m_mainWindow && !m_mainWindowPainted))
+        return;
+    m_updateCheckDue = false;
     CheckForNewVersionUsingURLConnection();
 }
 
-Updater App::updater()
+Updater* App::startUpdater()
 {
     const QString desktop = m_desktopFolder ? *m_desktopFolder
                                             : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return Updater(*m_http, *m_dialogs, m_updateServer, desktop);
+    auto* updater = new Updater(*m_http, *m_dialogs, ConfiguredUpdateServer(applicationDirPath()), desktop, this);
+    connect(updater, &Updater::finished, this, [this, updater] {
+        updater->deleteLater();
+        emit updateCheckFinished();
+    });
+    return updater;
 }
 
 void App::CheckForNewVersionUsingURLConnection()
 {
-    updater().CheckForNewVersion(VersionText());
+    startUpdater()->CheckForNewVersion(VersionText());
 }
 
 void App::DownloadLatestVersionUsingURLConnection()
 {
-    updater().DownloadLatestVersion();
+    startUpdater()->DownloadLatestVersion();
 }
 
 bool App::IsRegionDeutschSchweiz()
@@ -132,7 +171,7 @@ void App::setRegionProbe(RegionProbe* probe)
     m_regionProbe = probe;
 }
 
-int RunQuendrix(App& app)
+std::unique_ptr<Window1> OpenMainWindow(App& app, const Window1Services& services)
 {
     try {
         app.Event_Opening();
@@ -140,11 +179,25 @@ int RunQuendrix(App& app)
         app.ReportUnexpectedError(App::CurrentExceptionMessage());
     }
     if (app.quitRequested())
-        return app.requestedExitCode();
+        return nullptr;
 
-    Window1 window;
-    window.show();
+    auto window = std::make_unique<Window1>(services);
+    app.setMainWindow(window.get());
+    window->show();
     // The window's own Opening follows its construction (and its controls' Opening steps).
-    window.Event_Opening();
+    window->Event_Opening();
+    return window;
+}
+
+int RunQuendrix(App& app)
+{
+    const std::unique_ptr<Window1> window = OpenMainWindow(app);
+    if (!window)
+        return app.requestedExitCode();
     return app.exec();
+}
+
+void UseProgramStyle()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }

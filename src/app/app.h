@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/updatecheck.h"
+#include "window/window1.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 class Dialogs;
 class HttpClient;
 class RegionProbe;
+class Updater;
 
 // The application object: version data, the start-up checks, and the last
 // guard against errors that no handler caught.
@@ -33,8 +35,16 @@ public:
     // "2.5.0.61": the version the update check compares with the server's.
     static QString VersionText();
 
-    // Regional check (where the platform has one), then the update check.
+    // Regional check (where the platform has one), then the update check,
+    // which begins once the event loop runs and the main window, when there
+    // is one, has painted for the first time.
     void Event_Opening();
+    // The window whose first paint the update check waits for.
+    void setMainWindow(QWidget* window);
+    // Both start their work and return at once; updateCheckFinished() follows
+    // when it is over. The update server is the one set up next to the
+    // program or in the environment (ConfiguredUpdateServer); without one
+    // nothing is asked.
     void CheckForNewVersionUsingURLConnection();
     void DownloadLatestVersionUsingURLConnection();
     // False, after telling the user, opening the regional settings and asking
@@ -61,13 +71,20 @@ public:
     void setDialogs(Dialogs* dialogs);
     void setHttpClient(HttpClient* http);
     void setRegionProbe(RegionProbe* probe); // nullptr: no regional check
-    void setUpdateServer(const UpdateServer& server) { m_updateServer = server; }
     // By default the user's desktop, looked up when the archive is saved.
     void setDesktopFolder(const QString& folder) { m_desktopFolder = folder; }
 
+signals:
+    void updateCheckFinished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void startDueUpdateCheck();
     void requestQuit(int exitCode);
-    Updater updater();
+    // A new updater that ends itself when its work is over.
+    Updater* startUpdater();
 
     std::unique_ptr<Dialogs> m_ownDialogs;
     std::unique_ptr<HttpClient> m_ownHttp;
@@ -75,12 +92,21 @@ private:
     Dialogs* m_dialogs;
     HttpClient* m_http;
     RegionProbe* m_regionProbe;
-    UpdateServer m_updateServer;
     std::optional<QString> m_desktopFolder;
+    QPointer<QWidget> m_mainWindow;
+    bool m_mainWindowPainted = false;
+    bool m_updateCheckDue = false;
     bool m_quitRequested = false;
     int m_exitCode = 0;
 };
 
-// Start-up: the application's Opening, then, unless it ended the program, the
-// main window and the event loop. Returns the program's exit code.
+// Start-up up to the event loop: the application's Opening and, unless it
+// ended the program, the main window, shown and opened. nullptr when the
+// program is to end.
+std::unique_ptr<Window1> OpenMainWindow(App& app, const Window1Services& services = {});
+
+// Start-up and the event loop. Returns the program's exit code.
 int RunQuendrix(App& app);
+
+// The program's look, the same on every platform.
+void UseProgramStyle();

@@ -1,31 +1,42 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QUrl>
+#include <functional>
+#include <optional>
 
-// The answer of an HTTP server: its status code and the whole body.
+class QObject;
+
+// What a GET ended with: the server's status and whole body, or, when no
+// answer arrived, the reason.
 struct HttpResponse
 {
     int status = 0;
     QByteArray body;
+    std::optional<QString> networkError; // set: no connection, no answer in time, TLS not verified, ...
 };
 
-// Synchronous GET, so that tests can talk to a local server and the update
-// check stays a plain sequence of steps.
+// Asynchronous GET, so that the program never waits for the network while the
+// user works; tests talk to a local server through the real client or answer
+// from a fake.
 class HttpClient
 {
 public:
+    using Done = std::function<void(const HttpResponse&)>;
+
     virtual ~HttpClient() = default;
-    // Returns whatever status the server answered with. Raises
-    // QuendrixError(ErrorKind::Network) when no answer arrives within timeoutMs
-    // or the exchange fails (no connection, TLS not verified, ...).
-    virtual HttpResponse get(const QUrl& url, int timeoutMs) = 0;
+    // Starts the request and returns at once. done runs exactly once, later,
+    // from the event loop of this thread: with whatever status the server
+    // answered, or with a network error when no answer arrived within
+    // timeoutMs. When context is destroyed first, the request is abandoned and
+    // done never runs.
+    virtual void get(const QUrl& url, int timeoutMs, QObject* context, Done done) = 0;
 };
 
-// QNetworkAccessManager with TLS peer verification. The request blocks in a
-// local event loop that leaves user input queued, so no handler runs in between.
+// QNetworkAccessManager with TLS peer verification.
 class QtHttpClient : public HttpClient
 {
 public:
-    HttpResponse get(const QUrl& url, int timeoutMs) override;
+    void get(const QUrl& url, int timeoutMs, QObject* context, Done done) override;
 };

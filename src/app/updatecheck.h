@@ -1,16 +1,18 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QUrl>
 #include <optional>
 
 class Dialogs;
 class HttpClient;
+struct HttpResponse;
 
-// Where the update lives and how long to wait for it. The two hosts are
-// injectable so that tests can put a local server in their place; the paths
-// are fixed.
+// Where the update lives and how long to wait for it. The two hosts come from
+// the installer's setting; the paths are fixed.
 struct UpdateServer
 {
     QUrl rawFileHost; // serves the version file
@@ -22,8 +24,25 @@ struct UpdateServer
     QUrl archiveUrl() const;
 };
 
-// The program's own update server.
-UpdateServer DefaultUpdateServer();
+// The name of the setting file in the program's base folder, and the two
+// environment variables that take its place (for tests): when either variable
+// is set, the file is not read.
+extern const char* const kUpdateHostsFileName;     // "update-hosts.txt"
+extern const char* const kRawFileHostVariable;     // "QUENDRIX_UPDATE_RAW_FILE_HOST"
+extern const char* const kMainHostVariable;        // "QUENDRIX_UPDATE_MAIN_HOST"
+
+// A host of the setting: "https://name[:port]", or "http://" only for a
+// loopback address (127.0.0.1, localhost, ::1), and nothing after the host
+// but an optional "/". std::nullopt for anything else.
+std::optional<QUrl> AcceptedUpdateHost(const QString& text);
+
+// The update server that the installer or administrator set up, from the
+// environment or from the file in baseFolder ("raw-file-host = ..." and
+// "main-host = ..." lines, "#" comments). std::nullopt when there is no
+// setting or when either host is missing or refused: no third-party host is
+// built in, so the program then asks nobody.
+std::optional<UpdateServer> ConfiguredUpdateServer(
+    const QString& baseFolder, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 // "2.5.0.61" as numbers; std::nullopt for anything that is not dot-separated
 // decimal digits, so that an error page is never taken for a version.
@@ -34,14 +53,22 @@ std::optional<QList<quint64>> ParseVersion(const QString& text);
 bool IsNewerVersion(const QString& offered, const QString& current);
 
 // The update check and the download of the update archive to the desktop.
-class Updater
+// Both only start the work and return at once; the answers arrive through the
+// event loop, and finished() follows once the operation is over, whatever its
+// outcome (the download started from a check included).
+class Updater : public QObject
 {
+    Q_OBJECT
+
 public:
-    // desktopFolder: empty or a missing folder when the user has no desktop.
-    Updater(HttpClient& http, Dialogs& dialogs, UpdateServer server, QString desktopFolder);
+    // server: std::nullopt when none is set up. desktopFolder: empty or a
+    // missing folder when the user has no desktop.
+    Updater(HttpClient& http, Dialogs& dialogs, std::optional<UpdateServer> server, QString desktopFolder,
+            QObject* parent = nullptr);
 
     // Asks the server for the newest version; when it is newer than
-    // currentVersion, offers the download. Network trouble ends it silently.
+    // currentVersion, offers the download. Network trouble, and the lack of a
+    // server, end it silently.
     void CheckForNewVersion(const QString& currentVersion);
 
     // Saves the archive as "Quendrix.zip" on the desktop, replacing an older
@@ -49,11 +76,15 @@ public:
     // success and every failure in a message.
     void DownloadLatestVersion();
 
+signals:
+    void finished();
+
 private:
-    QByteArray fetch(const QUrl& url, int timeoutMs);
+    void versionFileArrived(const HttpResponse& response, const QString& currentVersion);
+    void archiveArrived(const HttpResponse& response);
 
     HttpClient& m_http;
     Dialogs& m_dialogs;
-    UpdateServer m_server;
+    std::optional<UpdateServer> m_server;
     QString m_desktopFolder;
 };

@@ -2,8 +2,6 @@
 
 #include "drawing/momentdiagram.h"
 #include "drawing/shearforces.h"
-#include "model/numbers.h"
-#include "model/readers.h"
 
 DiagramOutputs DrawDiagrams(Gfx& g, const DiagramInputs& in)
 {
@@ -48,39 +46,23 @@ DiagramOutputs DrawDiagrams(Gfx& g, const DiagramInputs& in)
     return out;
 }
 
-std::optional<ShearLoads> ReadShearLoads(const TableView& pointLoads, const TableView& distributedLoads,
-                                         const TableView& supports)
+std::optional<ShearLoads> ShearLoadsOf(const PaintSnapshot& snapshot)
 {
     ShearLoads loads;
-    const auto number = [](const TableView& table, int row, int column, double& to) {
-        const std::optional<double> value = ParseNumber(table.cellText(row, column));
-        if (value)
-            to = *value;
-        return value.has_value();
-    };
-    for (int row = 0; row < pointLoads.rowCount(); ++row) {
-        ShearLoads::PointLoad load;
-        if (!number(pointLoads, row, PointLoadColumn::Force, load.force)
-            || !number(pointLoads, row, PointLoadColumn::Position, load.position))
+    for (const PointLoadRow& row : snapshot.pointLoads.rows) {
+        if (!row.force.ok || !row.position.ok)
             return std::nullopt;
-        load.uplift = pointLoads.cellChecked(row, PointLoadColumn::Uplift);
-        loads.pointLoads.append(load);
+        loads.pointLoads.append({row.position.value, row.force.value, row.uplift});
     }
-    for (int row = 0; row < distributedLoads.rowCount(); ++row) {
-        ShearLoads::DistributedLoad load;
-        if (!number(distributedLoads, row, DistributedLoadColumn::Intensity, load.intensity)
-            || !number(distributedLoads, row, DistributedLoadColumn::Start, load.start)
-            || !number(distributedLoads, row, DistributedLoadColumn::Length, load.length))
+    for (const DistributedLoadRow& row : snapshot.distributedLoads.rows) {
+        if (!row.intensity.ok || !row.start.ok || !row.length.ok)
             return std::nullopt;
-        load.uplift = distributedLoads.cellChecked(row, DistributedLoadColumn::Uplift);
-        loads.distributedLoads.append(load);
+        loads.distributedLoads.append({row.intensity.value, row.start.value, row.length.value, row.uplift});
     }
-    for (int row = 0; row < supports.rowCount(); ++row) {
-        ShearLoads::Support support;
-        if (!number(supports, row, SupportColumn::Position, support.position)
-            || !number(supports, row, SupportColumn::Reaction, support.reaction))
+    for (const SupportRow& row : snapshot.supports.rows) {
+        if (!row.position.ok || row.reaction.state != ReactionCell::State::Number)
             return std::nullopt;
-        loads.supports.append(support);
+        loads.supports.append({row.position.value, row.reaction.value});
     }
     return loads;
 }

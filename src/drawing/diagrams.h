@@ -2,7 +2,7 @@
 
 #include "drawing/gfx.h"
 #include "drawing/shearmodel.h"
-#include "model/tableview.h"
+#include "model/paintsnapshot.h"
 
 #include <QString>
 
@@ -43,8 +43,7 @@ struct DiagramOutputs
 // and both maxima are 0.
 DiagramOutputs DrawDiagrams(Gfx& g, const DiagramInputs& in);
 
-// The loads and reactions read from the point-load, distributed-load and
-// supports tables; none when a cell that the diagrams need is not a number
-// (such as the empty reaction cells of a beam on more than two supports).
-std::optional<ShearLoads> ReadShearLoads(const TableView& pointLoads, const TableView& distributedLoads,
-                                         const TableView& supports);
+// The loads and reactions of the point-load, distributed-load and supports
+// tables as one paint read them; none when a cell that the diagrams need is not
+// a number (such as the empty reaction cells of a beam on more than two supports).
+std::optional<ShearLoads> ShearLoadsOf(const PaintSnapshot& snapshot);

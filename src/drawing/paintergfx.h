@@ -4,17 +4,78 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
+
+// Fonts, metrics and shaped texts that a PainterGfx keeps from one paint to the
+// next. A canvas keeps one for all its paints, so that a label that stays
+// the same from paint to paint is shaped once. It belongs to one thread.
+class GfxTextCache
+{
+public:
+    GfxTextCache();
+    ~GfxTextCache();
+    GfxTextCache(const GfxTextCache&) = delete;
+    GfxTextCache& operator=(const GfxTextCache&) = delete;
+
+private:
+    friend class PainterGfx;
+
+    // A text in one font: its width and its glyphs, each found when first asked for.
+    struct Text
+    {
+        std::optional<double> width;
+        std::optional<QList<QGlyphRun>> glyphs;
+    };
+    struct Font
+    {
+        QFont font;
+        QFontMetricsF metrics;
+        double height;
+        double ascent;
+        QHash<QString, Text> texts;
+    };
+
+    // The font of a pixel size and weight, made from the painter's font for
+    // the painter's device; every font is forgotten when either changes.
+    Font& font(const QPainter& painter, int pixelSize, bool bold);
+
+    QFont m_base;
+    int m_dpiX = 0;
+    int m_dpiY = 0;
+    std::map<std::pair<int, bool>, Font> m_fonts;
+};
 
 // Gfx on a QPainter, whatever device it paints on (a widget, a QImage).
 // Transparency t becomes the alpha 255 - t; the font size is a pixel size.
+// While the adapter lives, the painter is its own: nobody else changes the
+// painter's state in between.
 class PainterGfx : public Gfx
 {
 public:
-    // The painter must be active; its device gives width and height.
-    explicit PainterGfx(QPainter& painter);
+    enum class Speed {
+        // Paints as Plain does, pixel for pixel, faster: the painter's state
+        // is set only where it changes; texts are shaped once (across paints
+        // with a cache) and drawn as glyphs; and translucent shapes are filled
+        // in strips of a few rows, because Qt hands every fill of 96 or more
+        // spans to its thread pool and waits for it, which costs more than
+        // the fill itself.
+        Fast,
+        // Every call one plain QPainter call, every text shaped where it is
+        // drawn: what Fast is measured and tested against.
+        Plain,
+    };
+
+    // The painter must be active; its device gives width and height. Without
+    // a cache the adapter keeps one of its own for its lifetime.
+    explicit PainterGfx(QPainter& painter, GfxTextCache* cache = nullptr, Speed speed = Speed::Fast);
+    ~PainterGfx() override;
 
     double width() const override;
     double height() const override;
@@ -40,13 +101,45 @@ private:
     enum class Mode { Stroke, Fill, Text };
     // Brings the painter up to the current state for one kind of call.
     void apply(Mode mode);
-    const QFontMetricsF& metrics() const;
+    void applyPlain(Mode mode);
+    // Draws a shape whose pixels lie within rows top to bottom (logical
+    // coordinates), strip by strip where that keeps Qt's fills on this thread.
+    template <class Draw>
+    void shape(Mode mode, double top, double bottom, const Draw& draw);
+
+    GfxTextCache::Font& font() const;
+    GfxTextCache::Text& text(const QString& text) const;
+    const QFontMetricsF& plainMetrics() const;
 
     QPainter& m_painter;
+    const Speed m_speed;
+    std::unique_ptr<GfxTextCache> m_ownCache;
+    GfxTextCache* m_cache;
+
+    // Fast: what the painter has been given, so that only changes are passed on.
+    struct Applied
+    {
+        bool valid = false;
+        bool antiAliasing = false;
+        enum class Pen { None, Stroke, Text } pen = Pen::None;
+        QRgb penColor = 0;
+        double penSize = 0;
+        bool squareCaps = false;
+        std::optional<QRgb> brush; // none: no brush
+    };
+    Applied m_applied;
+    mutable GfxTextCache::Font* m_font = nullptr; // of m_fontKey
+    mutable std::pair<int, bool> m_fontKey{-1, false};
+    // Strips are cut along device rows: possible where the painter maps
+    // logical to device coordinates by a whole-pixel shift and has no clip.
+    bool m_strips = false;
+    int m_deviceRows = 0;
+    double m_shiftY = 0;
+
+    // Plain: the font and metrics of the last font size and bold state asked for.
     QFont m_baseFont;
-    // The font and metrics of the last font size and bold state asked for.
-    mutable QFont m_font;
-    mutable std::optional<QFontMetricsF> m_metrics;
-    mutable double m_metricsSize = -1.0;
-    mutable bool m_metricsBold = false;
+    mutable QFont m_plainFont;
+    mutable std::optional<QFontMetricsF> m_plainMetrics;
+    mutable double m_plainMetricsSize = -1.0;
+    mutable bool m_plainMetricsBold = false;
 };

@@ -1,5 +1,6 @@
 #include "drawing/primitives.h"
 
+#include "model/finite.h"
 #include "model/numbers.h"
 #include "model/windowstate.h"
 
@@ -94,6 +95,12 @@ void DrawTextWithBackground(Gfx& g, const QString& text, double centreX, double 
 bool DrawTriangleDirect(Gfx& g, double x, double y, const QString& name, const QString& reactionText, double total,
                         bool roller, qint64 decimals, const RowColor& fill, qint64 fontSize)
 {
+    return DrawTriangleDirect(g, x, y, name, ReadReactionCell(reactionText), total, roller, decimals, fill, fontSize);
+}
+
+bool DrawTriangleDirect(Gfx& g, double x, double y, const QString& name, const ReactionCell& reaction, double total,
+                        bool roller, qint64 decimals, const RowColor& fill, qint64 fontSize)
+{
     g.setAntiAliasing(true);
     g.setFontSize(static_cast<double>(fontSize));
     const RowColor colorBefore = g.color();
@@ -121,14 +128,11 @@ bool DrawTriangleDirect(Gfx& g, double x, double y, const QString& name, const Q
     const double nameY = std::trunc(ground + 30);
     g.drawText(name, std::trunc(x - std::trunc(nameWidth) * 0.5), nameY);
 
-    QString text = reactionText;
-    text.remove(QStringLiteral(" kN"));
     // No reaction computed for this support (more than two supports).
-    if (!text.trimmed().isEmpty()) {
-        const auto reaction = ParseNumber(text);
-        if (!reaction)
+    if (reaction.state != ReactionCell::State::None) {
+        if (reaction.state == ReactionCell::State::NotANumber)
             return false;
-        const double v = *reaction;
+        const double v = reaction.value;
         const RowColor signColor = v < 0 ? Red : Black;
 
         const QString label = FormatWithDecimalPlaces(v, decimals) + QStringLiteral(" kN");
@@ -140,9 +144,12 @@ bool DrawTriangleDirect(Gfx& g, double x, double y, const QString& name, const Q
 
         g.setColor(RowColor{20, 90, 50, 0});
         const double share = total != 0 ? v / total * 100 : (v < 0 ? -100 : 100);
-        const QString shareText = FormatWithDecimalPlaces(share, decimals) + QStringLiteral("%");
         const double shareY = std::trunc(labelY + g.textHeight());
-        g.drawText(shareText, x - g.textWidth(shareText) / 2, shareY);
+        // A total close to zero can make the share overflow: then it is left out.
+        if (AllFinite({share})) {
+            const QString shareText = FormatWithDecimalPlaces(share, decimals) + QStringLiteral("%");
+            g.drawText(shareText, x - g.textWidth(shareText) / 2, shareY);
+        }
 
         g.setColor(signColor);
         g.setPenSize(2);

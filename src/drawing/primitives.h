@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/gfx.h"
+#include "model/paintsnapshot.h"
 
 #include <QString>
 
@@ -45,4 +46,7 @@ void DrawTextWithBackground(Gfx& g, const QString& text, double centreX, double 
 // bold off and the colour of entry, and returns true; returns false, with the
 // symbol drawn up to its name, when the reaction text is not a number.
 bool DrawTriangleDirect(Gfx& g, double x, double y, const QString& name, const QString& reactionText, double total,
+                        bool roller, qint64 decimals, const RowColor& fill, qint64 fontSize);
+// The same with the reaction text read already (ReadReactionCell).
+bool DrawTriangleDirect(Gfx& g, double x, double y, const QString& name, const ReactionCell& reaction, double total,
                         bool roller, qint64 decimals, const RowColor& fill, qint64 fontSize);

@@ -1,14 +1,12 @@
 #include "drawing/sketch.h"
 
 #include "drawing/primitives.h"
-#include "model/errors.h"
 #include "model/numbers.h"
 #include "model/readers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <utility>
+#include <limits>
 #include <vector>
 
 using namespace GfxColors;
@@ -55,40 +53,77 @@ struct Chain
     double lastX = 0;     // px, the last point drawn
 };
 
+// Which bands of one direction cover an x, in pixels, for many x: the bands'
+// left ends sorted, with the rightmost right end among each prefix. A band
+// covers x when left <= x <= right, both ends included; the right end is
+// computed the way the asking stage computes it.
+class BandCover
+{
+public:
+    void add(double left, double right) { m_bands.push_back({left, right}); }
+
+    void seal()
+    {
+        std::sort(m_bands.begin(), m_bands.end(), [](const Band& a, const Band& b) { return a.left < b.left; });
+        double reach = -std::numeric_limits<double>::infinity();
+        m_reach.reserve(m_bands.size());
+        for (const Band& band : m_bands) {
+            if (band.right > reach) // a right end that is not a number covers nothing
+                reach = band.right;
+            m_reach.push_back(reach);
+        }
+    }
+
+    bool covers(double x) const
+    {
+        const auto end = std::upper_bound(m_bands.begin(), m_bands.end(), x,
+                                          [](double at, const Band& band) { return at < band.left; });
+        return end != m_bands.begin() && m_reach[static_cast<size_t>(end - m_bands.begin()) - 1] >= x;
+    }
+
+private:
+    struct Band
+    {
+        double left, right;
+    };
+    std::vector<Band> m_bands;
+    std::vector<double> m_reach;
+};
+
 class SketchPainter
 {
 public:
-    SketchPainter(Gfx& g, const SketchInputs& in, const SketchGeometry& geo, qint64 decimals)
-        : g(g), in(in), geo(geo), decimals(decimals), bY(static_cast<double>(geo.baselineY)),
-          H(static_cast<double>(in.canvasHeight))
+    SketchPainter(Gfx& g, const PaintSnapshot& in, const SketchSettings& settings, const SketchGeometry& geo,
+                  qint64 decimals)
+        : g(g), in(in), settings(settings), geo(geo), decimals(decimals), bY(static_cast<double>(geo.baselineY)),
+          H(static_cast<double>(settings.canvasHeight))
     {
     }
 
     void draw()
     {
-        if (in.CheckBoxVertikalKraefte)
+        if (settings.CheckBoxVertikalKraefte)
             pointLoadChain();
-        if (in.CheckBoxStreckenlasten)
+        if (settings.CheckBoxStreckenlasten)
             distributedLoadChain();
-        if (in.CheckBoxAuflager)
+        if (settings.CheckBoxAuflager)
             supportChain();
-        if (in.EinzellastenAnzeigen)
+        if (settings.EinzellastenAnzeigen)
             pointLoads();
         beamLine();
-        if (in.AuflagerAnzeigen)
+        if (settings.AuflagerAnzeigen)
             supports();
-        if (in.StreckenlastenAnzeigen)
+        if (settings.StreckenlastenAnzeigen)
             distributedLoads();
         horizontalLoads();
     }
 
 private:
-    double number(const TableView& table, int row, int column) const
+    double number(const NumberCell& cell, int row) const
     {
-        const auto value = ParseNumber(table.cellText(row, column));
-        if (!value)
+        if (!cell.ok)
             throw StageStop{stage, row};
-        return *value;
+        return cell.value;
     }
 
     double xOf(double metres) const { return metres * geo.pixelsPerMetre + static_cast<double>(geo.beamStartX); }
@@ -134,9 +169,9 @@ private:
         stage = SketchStage::PointLoadChain;
         Chain chain{bY - 100, bY - 105, bY - 115, bY};
         chainFrame(chain);
-        const TableView& table = in.pointLoads;
-        for (int i = 0; i < table.rowCount(); ++i) {
-            const double p = number(table, i, PointLoadColumn::Position);
+        const auto& rows = in.pointLoads.rows;
+        for (int i = 0; i < rows.size(); ++i) {
+            const double p = number(rows[i].position, i);
             if (!(p > 0)) {
                 chain.prev = p;
                 continue;
@@ -157,22 +192,22 @@ private:
         stage = SketchStage::DistributedLoadChain;
         Chain chain{H - 140, H - 145, H - 125, bY + 4};
         chainFrame(chain);
-        const TableView& table = in.distributedLoads;
-        for (int i = 0; i < table.rowCount(); ++i) {
-            const double s = number(table, i, DistributedLoadColumn::Start);
-            const double length = number(table, i, DistributedLoadColumn::Length);
+        const auto& rows = in.distributedLoads.rows;
+        for (int i = 0; i < rows.size(); ++i) {
+            const double s = number(rows[i].start, i);
+            const double length = number(rows[i].length, i);
             // An uplift band hangs below the axis: its extension lines reach its top edge.
-            const auto extensionTo = [&] { return table.cellChecked(i, DistributedLoadColumn::Uplift) ? bY + 9 : bY - 1; };
+            const double extensionTo = rows[i].uplift ? bY + 9 : bY - 1;
             if (i == 0 || s > 0) {
                 if (s - chain.prev > 0)
                     segmentLabel(chain, chain.prev, s);
-                chainPoint(chain, xOf(s), extensionTo());
+                chainPoint(chain, xOf(s), extensionTo);
             }
             const double e = length + s;
             if (e - s > 0)
                 segmentLabel(chain, s, e);
             const double xe = xOf(e);
-            chainPoint(chain, xe, extensionTo());
+            chainPoint(chain, xe, extensionTo);
             chain.prev = e;
             chain.lastX = xe;
         }
@@ -185,9 +220,9 @@ private:
         stage = SketchStage::SupportChain;
         Chain chain{H - 60, H - 65, H - 45, bY + 4};
         chainFrame(chain);
-        const TableView& table = in.supports;
-        for (int i = 0; i < table.rowCount(); ++i) {
-            const double p = number(table, i, SupportColumn::Position);
+        const auto& rows = in.supports.rows;
+        for (int i = 0; i < rows.size(); ++i) {
+            const double p = number(rows[i].position, i);
             if (!(p > 0))
                 continue;
             if (p - chain.prev > 0)
@@ -203,42 +238,49 @@ private:
 
     // ----- loads, beam and supports
 
-    // Start and length of a distributed load. Every point load and support
-    // scans the bands: each row is read once per paint, and a bad cell still
-    // stops the stage whose scan reaches it.
-    std::pair<double, double> bandExtent(int row)
+    // Every point load and every support asks whether a band covers it, and
+    // each asks every band in table order: a band whose start or length is no
+    // number stops the stage at the first load that asks. Where all bands are
+    // numbers, the answer comes from the bands sorted by their left ends.
+    const CellRef& badBand() const { return m_badBand; }
+
+    void sortBands()
     {
-        if (m_bandExtents.size() != static_cast<size_t>(in.distributedLoads.rowCount()))
-            m_bandExtents.assign(static_cast<size_t>(in.distributedLoads.rowCount()), std::nullopt);
-        auto& extent = m_bandExtents[static_cast<size_t>(row)];
-        if (!extent)
-            extent.emplace(number(in.distributedLoads, row, DistributedLoadColumn::Start),
-                           number(in.distributedLoads, row, DistributedLoadColumn::Length));
-        return *extent;
+        if (m_bandsSorted)
+            return;
+        m_bandsSorted = true;
+        m_badBand = in.distributedLoads.firstBadCell({DistributedLoadColumn::Start, DistributedLoadColumn::Length});
+        if (m_badBand)
+            return;
+        for (const DistributedLoadRow& band : in.distributedLoads.rows) {
+            const double s = band.start.value, l = band.length.value;
+            const double left = startX() + s * geo.pixelsPerMetre;
+            (band.uplift ? m_upliftUnderLoads : m_downwardOverLoads).add(left, left + l * geo.pixelsPerMetre);
+            if (band.uplift)
+                m_upliftOverSupports.add(left, startX() + (s + l) * geo.pixelsPerMetre);
+        }
+        m_downwardOverLoads.seal();
+        m_upliftUnderLoads.seal();
+        m_upliftOverSupports.seal();
     }
 
     // Whether a band of the given direction covers x; its ends count as covered.
     bool pointLoadCovered(double x, bool uplift)
     {
-        const TableView& bands = in.distributedLoads;
-        bool covered = false;
-        for (int k = 0; k < bands.rowCount(); ++k) {
-            const auto [s, l] = bandExtent(k);
-            const double left = startX() + s * geo.pixelsPerMetre;
-            if (left <= x && x <= left + l * geo.pixelsPerMetre
-                && bands.cellChecked(k, DistributedLoadColumn::Uplift) == uplift)
-                covered = true;
-        }
-        return covered;
+        sortBands();
+        if (badBand())
+            throw StageStop{stage, badBand().row};
+        return (uplift ? m_upliftUnderLoads : m_downwardOverLoads).covers(x);
     }
 
     void pointLoads()
     {
         stage = SketchStage::PointLoads;
-        const TableView& table = in.pointLoads;
-        for (int i = 0; i < table.rowCount(); ++i) {
-            const double p = number(table, i, PointLoadColumn::Position);
-            const bool uplift = table.cellChecked(i, PointLoadColumn::Uplift);
+        const auto& rows = in.pointLoads.rows;
+        for (int i = 0; i < rows.size(); ++i) {
+            const PointLoadRow& row = rows[i];
+            const double p = number(row.position, i);
+            const bool uplift = row.uplift;
             g.setColor(Black);
             const double x = startX() + p * geo.pixelsPerMetre;
             const bool covered = pointLoadCovered(x, uplift);
@@ -257,14 +299,13 @@ private:
             DrawArrow(g, x - g.penSize() / 2, topY, length, 15, 15, uplift);
             g.setPenSize(penBefore);
 
-            const QString label =
-                FormatWithDecimalPlaces(number(table, i, PointLoadColumn::Force), decimals) + QStringLiteral(" kN");
+            const QString label = FormatWithDecimalPlaces(number(row.force, i), decimals) + QStringLiteral(" kN");
             g.setColor(Black);
             g.drawText(label, x - g.textWidth(label) / 2, uplift ? endY + 25 : topY);
 
-            const QString name = table.cellText(i, PointLoadColumn::Name);
+            const QString& name = row.name;
             g.setBold(true);
-            const RowColor color = table.rowColor(i);
+            const RowColor color = row.color;
             const double wn = g.textWidth(name);
             const double h = g.textHeight();
             const double boxTop = uplift ? endY + h + 5 : topY - 2 * h - 5;
@@ -287,13 +328,18 @@ private:
         g.setPenSize(1);
     }
 
+    // The scan stops at the first uplift band that covers x: a band after it
+    // whose start or length is no number is never read.
     bool supportUnderUpliftBand(double x)
     {
-        const TableView& bands = in.distributedLoads;
-        for (int k = 0; k < bands.rowCount(); ++k) {
-            const auto [s, l] = bandExtent(k);
-            if (bands.cellChecked(k, DistributedLoadColumn::Uplift) && startX() + s * geo.pixelsPerMetre <= x
-                && x <= startX() + (s + l) * geo.pixelsPerMetre)
+        sortBands();
+        if (!badBand())
+            return m_upliftOverSupports.covers(x);
+        const auto& bands = in.distributedLoads.rows;
+        for (int k = 0; k < bands.size(); ++k) {
+            const double s = number(bands[k].start, k);
+            const double l = number(bands[k].length, k);
+            if (bands[k].uplift && startX() + s * geo.pixelsPerMetre <= x && x <= startX() + (s + l) * geo.pixelsPerMetre)
                 return true;
         }
         return false;
@@ -302,17 +348,15 @@ private:
     void supports()
     {
         stage = SketchStage::Supports;
-        const TableView& table = in.supports;
-        for (int i = 0; i < table.rowCount(); ++i) {
-            const double p = number(table, i, SupportColumn::Position);
-            const bool roller = table.cellChecked(i, SupportColumn::Roller);
-            const RowColor color = table.rowColor(i);
+        const auto& rows = in.supports.rows;
+        for (int i = 0; i < rows.size(); ++i) {
+            const SupportRow& row = rows[i];
+            const double p = number(row.position, i);
             const double x = startX() + p * geo.pixelsPerMetre;
             // Clear of an uplift band, which reaches 49 px below the axis.
             const double y = (supportUnderUpliftBand(x) ? bY + 49 : bY) + 4;
-            if (!DrawTriangleDirect(g, x, y, table.cellText(i, SupportColumn::Name),
-                                    table.cellText(i, SupportColumn::Reaction), in.SummeVertikalerKraefte, roller,
-                                    decimals, color, static_cast<qint64>(g.fontSize())))
+            if (!DrawTriangleDirect(g, x, y, row.name, row.reaction, settings.SummeVertikalerKraefte, row.roller,
+                                    decimals, row.color, static_cast<qint64>(g.fontSize())))
                 throw StageStop{stage, i};
         }
     }
@@ -344,14 +388,14 @@ private:
     void distributedLoads()
     {
         stage = SketchStage::DistributedLoads;
-        const TableView& table = in.distributedLoads;
-        for (int i = 0; i < table.rowCount(); ++i) {
-            const QString name = table.cellText(i, DistributedLoadColumn::Name);
-            const double intensity = number(table, i, DistributedLoadColumn::Intensity);
-            const double start = number(table, i, DistributedLoadColumn::Start);
-            const double length = number(table, i, DistributedLoadColumn::Length);
-            const bool uplift = table.cellChecked(i, DistributedLoadColumn::Uplift);
-            const RowColor color = table.rowColor(i);
+        const auto& rows = in.distributedLoads.rows;
+        for (int i = 0; i < rows.size(); ++i) {
+            const DistributedLoadRow& row = rows[i];
+            const double intensity = number(row.intensity, i);
+            const double start = number(row.start, i);
+            const double length = number(row.length, i);
+            const bool uplift = row.uplift;
+            const RowColor color = row.color;
 
             const double left = start * geo.pixelsPerMetre + startX();
             const double width = length * geo.pixelsPerMetre;
@@ -366,7 +410,7 @@ private:
             g.setPenSize(1);
 
             // Centred by its regular width although it is drawn bold.
-            const QString label = name + QStringLiteral(" = ") + FormatWithDecimalPlaces(intensity, decimals)
+            const QString label = row.name + QStringLiteral(" = ") + FormatWithDecimalPlaces(intensity, decimals)
                                   + QStringLiteral(" kN/m");
             const double labelWidth = g.textWidth(label);
             const double lineHeight = g.textHeight();
@@ -387,14 +431,13 @@ private:
     void horizontalLoads()
     {
         stage = SketchStage::HorizontalLoads;
-        const TableView& table = in.horizontalLoads;
-        for (int i = 0; i < table.rowCount(); ++i) {
-            const QString name = table.cellText(i, HorizontalLoadColumn::Name);
-            const double force = number(table, i, HorizontalLoadColumn::Force);
-            const double position = number(table, i, HorizontalLoadColumn::Position);
-            const double height = number(table, i, HorizontalLoadColumn::Height);
-            const bool toTheRight = table.cellChecked(i, HorizontalLoadColumn::Positive);
-            const RowColor color = table.rowColor(i);
+        const auto& rows = in.horizontalLoads.rows;
+        for (int i = 0; i < rows.size(); ++i) {
+            const HorizontalLoadRow& row = rows[i];
+            const double force = number(row.force, i);
+            const double position = number(row.position, i);
+            const double height = number(row.height, i);
+            const bool toTheRight = row.positive;
             const double x = xOf(position);
             const double y = bY - height * geo.pixelsPerMetre;
 
@@ -402,37 +445,42 @@ private:
             DrawArrowHorizontal(g, x, y, toTheRight);
             DrawCenteredText(g, FormatWithDecimalPlaces(force, decimals) + QStringLiteral(" kN"), x, y - 20);
             g.setBold(true);
-            DrawTextWithBackground(g, name, x, y, color);
+            DrawTextWithBackground(g, row.name, x, y, row.color);
             g.setBold(false);
         }
     }
 
     Gfx& g;
-    const SketchInputs& in;
+    const PaintSnapshot& in;
+    const SketchSettings& settings;
     const SketchGeometry& geo;
     const qint64 decimals;
     const double bY; // baselineY
     const double H;  // canvas height
     SketchStage stage = SketchStage::None;
-    std::vector<std::optional<std::pair<double, double>>> m_bandExtents;
-};
 
-std::optional<qint64> strictInteger(const QString& text)
-{
-    try {
-        return ValidateInteger(text, QString());
-    } catch (const QuendrixError&) {
-        return std::nullopt;
-    }
-}
+    bool m_bandsSorted = false;
+    CellRef m_badBand;
+    BandCover m_downwardOverLoads, m_upliftUnderLoads, m_upliftOverSupports;
+};
 
 } // namespace
 
+PaintSnapshot SketchInputs::snapshot() const
+{
+    return ReadPaintSnapshot(supports, pointLoads, horizontalLoads, distributedLoads, spanText, decimalsText,
+                             fontSizeText);
+}
+
 SketchResult DrawBeamSketch(Gfx& g, const SketchInputs& in)
 {
+    return DrawBeamSketch(g, in.snapshot(), in.settings);
+}
+
+SketchResult DrawBeamSketch(Gfx& g, const PaintSnapshot& in, const SketchSettings& settings)
+{
     SketchResult result;
-    const auto fontSize = strictInteger(in.fontSizeText);
-    if (!fontSize) {
+    if (!in.fontSize) {
         result.stoppedAt = SketchStage::FontSize;
         return result;
     }
@@ -440,34 +488,33 @@ SketchResult DrawBeamSketch(Gfx& g, const SketchInputs& in)
     g.setAntiAliasing(true);
     g.setSquareCaps(true);
     g.setPenSize(1);
-    g.setFontSize(static_cast<double>(*fontSize));
+    g.setFontSize(static_cast<double>(*in.fontSize));
     g.setBold(false);
 
     g.setColor(White);
     g.fillRect(0, 0, g.width(), g.height());
     g.setColor(Grey);
-    g.drawRect(0, 0, static_cast<double>(in.canvasWidth), static_cast<double>(in.canvasHeight));
+    g.drawRect(0, 0, static_cast<double>(settings.canvasWidth), static_cast<double>(settings.canvasHeight));
     DrawAxes(g);
 
     double span = 1;
-    if (const auto typed = ParseNumber(in.spanText))
-        span = *typed;
+    if (in.span)
+        span = *in.span;
     else
         result.spanCheckFailed = true;
-    result.geometry = ComputeSketchGeometry(in.canvasWidth, in.canvasHeight, span);
+    result.geometry = ComputeSketchGeometry(settings.canvasWidth, settings.canvasHeight, span);
     if (!result.geometry.usable) {
         result.stoppedAt = SketchStage::Span;
         return result;
     }
 
-    const auto decimals = strictInteger(in.decimalsText);
-    if (!decimals) {
+    if (!in.decimals) {
         result.stoppedAt = SketchStage::Decimals;
         return result;
     }
 
     try {
-        SketchPainter(g, in, result.geometry, *decimals).draw();
+        SketchPainter(g, in, settings, result.geometry, *in.decimals).draw();
     } catch (const StageStop& stop) {
         result.stoppedAt = stop.stage;
         result.stoppedAtRow = stop.row;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/gfx.h"
+#include "model/paintsnapshot.h"
 #include "model/tableview.h"
 
 #include <QString>
@@ -22,6 +23,20 @@ struct SketchGeometry
 // divided by: the scale is 0 and both beam ends lie at the middle.
 SketchGeometry ComputeSketchGeometry(qint64 canvasWidth, qint64 canvasHeight, double spanLength);
 
+// The window's display switches and sizes that one paint of the sketch reads.
+struct SketchSettings
+{
+    bool CheckBoxVertikalKraefte = true; // dimension chain of the point loads
+    bool CheckBoxStreckenlasten = true;  // dimension chain of the distributed loads
+    bool CheckBoxAuflager = true;        // dimension chain of the supports
+    bool AuflagerAnzeigen = true;
+    bool EinzellastenAnzeigen = true;
+    bool StreckenlastenAnzeigen = true;
+    double SummeVertikalerKraefte = 0; // kN, the 100 % of the reaction shares
+    qint64 canvasWidth = 0;
+    qint64 canvasHeight = 0;
+};
+
 // What one paint of the sketch reads: the window's tables and settings.
 struct SketchInputs
 {
@@ -32,15 +47,9 @@ struct SketchInputs
     QString spanText;                  // TextFieldStreckenLänge
     QString decimalsText;              // selected row of PopupMenuDezimalStellen
     QString fontSizeText;              // selected row of PopupMenuGrafikSchriftGrösse
-    bool CheckBoxVertikalKraefte = true; // dimension chain of the point loads
-    bool CheckBoxStreckenlasten = true;  // dimension chain of the distributed loads
-    bool CheckBoxAuflager = true;        // dimension chain of the supports
-    bool AuflagerAnzeigen = true;
-    bool EinzellastenAnzeigen = true;
-    bool StreckenlastenAnzeigen = true;
-    double SummeVertikalerKraefte = 0; // kN, the 100 % of the reaction shares
-    qint64 canvasWidth = 0;
-    qint64 canvasHeight = 0;
+    SketchSettings settings;
+
+    PaintSnapshot snapshot() const;
 };
 
 // How far one paint got. A stage stops at the first cell whose text is not a
@@ -75,4 +84,6 @@ struct SketchResult
 // Draws the whole beam sketch into g: background, frame, axes, the dimension
 // chains, point loads, beam, supports, distributed loads and horizontal loads.
 // Never throws and never shows a message.
+SketchResult DrawBeamSketch(Gfx& g, const PaintSnapshot& snapshot, const SketchSettings& settings);
+// The same, reading the tables first.
 SketchResult DrawBeamSketch(Gfx& g, const SketchInputs& in);

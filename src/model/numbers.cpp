@@ -17,32 +17,60 @@ QString LineEnd()
 #endif
 }
 
-std::optional<double> ParseNumber(const QString& text)
+namespace {
+
+std::optional<double> parseLatin1(const char* first, const char* last)
 {
-    const QByteArray bytes = text.trimmed().toLatin1();
-    const char* first = bytes.constData();
-    const char* last = first + bytes.size();
-    if (first != last && *first == '+')
+    // One sign at most.
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '+' || *first == '-'))
         ++first;
-    // from_chars itself accepts "inf" and "nan"; only digits or "." may start a number here.
-    if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.' || *first == '-'))
-        return std::nullopt;
-    if (*first == '-' && (first + 1 == last || !(std::isdigit(static_cast<unsigned char>(first[1])) || first[1] == '.')))
+    // from_chars itself accepts "inf", "nan" and a sign; only digits or "." may follow the sign here.
+    if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.'))
         return std::nullopt;
     double value = 0.0;
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     if (error != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
-    // Non-ASCII characters were turned into '?' by toLatin1 and fail above.
-    return value;
+    return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<double> ParseNumber(const QString& text)
+{
+    // As text.trimmed().toLatin1(), without making either: characters beyond
+    // Latin-1 become '?' and fail. Every cell of every table passes here.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).isSpace())
+        ++begin;
+    while (end > begin && text.at(end - 1).isSpace())
+        --end;
+    char latin1[64];
+    if (end - begin > qsizetype(sizeof latin1)) {
+        const QByteArray bytes = text.sliced(begin, end - begin).toLatin1();
+        return parseLatin1(bytes.constData(), bytes.constData() + bytes.size());
+    }
+    char* out = latin1;
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = text.at(i).unicode();
+        *out++ = c < 0x100 ? static_cast<char>(c) : '?';
+    }
+    return parseLatin1(latin1, out);
 }
 
 QString PlainNumberText(double value)
 {
     if (value == 0.0)
         value = 0.0; // no "-0"
+    // Positional where that stays readable, else the exponent form; either the
+    // shortest that reads back as the same double.
+    const double magnitude = std::fabs(value);
+    const bool positional = magnitude == 0.0 || (magnitude >= 1e-6 && magnitude < 1e15);
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      positional ? std::chars_format::fixed : std::chars_format::scientific);
     return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
 }
 

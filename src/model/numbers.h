@@ -8,12 +8,14 @@
 QString LineEnd();
 
 // Locale-independent reading of a number typed into a cell: optional blanks
-// around it, an optional sign, digits with "." as decimal point, an optional
+// around it, at most one sign, digits with "." as decimal point, an optional
 // exponent. Empty text, "inf", "nan", "," and trailing garbage are rejected,
 // and so is anything that is not finite.
 std::optional<double> ParseNumber(const QString& text);
 
-// Shortest text that reads back as the same double ("8", "2.5", "-0.1").
+// Shortest text that reads back as the same double: positional for magnitudes
+// from 1e-6 up to below 1e15 ("8", "2.5", "-0.1", "100000", "0.0003"), the
+// exponent form outside ("1e+20", "1e-07").
 QString PlainNumberText(double value);
 
 // Real mode (isDouble): the value of the cell text. Integer mode: only the

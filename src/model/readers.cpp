@@ -4,9 +4,13 @@
 
 namespace {
 
+// The field name of the message is made only for a cell that is no number.
 double cell(const TableView& lb, int row, int column, const QString& field)
 {
-    return ValidateReal(lb.cellText(row, column), field + lb.cellText(row, 0));
+    const QString text = lb.cellText(row, column);
+    if (const std::optional<double> value = ParseNumber(text))
+        return *value;
+    return ValidateReal(text, field + lb.cellText(row, 0));
 }
 
 } // namespace

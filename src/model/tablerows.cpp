@@ -18,34 +18,96 @@ void SetCellText(TableData& rows, int row, int column, const QString& text)
     cells[column] = text;
 }
 
+namespace {
+
+constexpr int DistinctColors = 50;
+
 // How far a candidate is from a used colour: its largest channel difference.
-static int separation(const RowColor& a, const RowColor& b)
+int separation(const RowColor& a, const RowColor& b)
 {
     return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
 }
 
-RowColor GenerateUniqueColor(const QList<RowColor>& used, RandomSource& random)
+// The cube of a channel value: 0 to 49, 50 to 99, ..., 250 to 254.
+int cubeOf(int channel)
 {
-    constexpr int distinct = 50;
+    return std::clamp(channel / DistinctColors, 0, 5);
+}
+
+int cubeIndex(int red, int green, int blue)
+{
+    return (red * 6 + green) * 6 + blue;
+}
+
+} // namespace
+
+UsedColors::UsedColors(const QList<RowColor>& colors)
+{
+    for (const RowColor& color : colors)
+        append(color);
+}
+
+void UsedColors::append(const RowColor& color)
+{
+    m_cubes[cubeIndex(cubeOf(color.red), cubeOf(color.green), cubeOf(color.blue))].append(
+        static_cast<int>(m_colors.size()));
+    m_colors.append(color);
+}
+
+int UsedColors::separation(const RowColor& candidate, int limit, int floor) const
+{
+    // Colours closer than `limit` (at most the cube size) lie in the candidate's cube or a neighbour.
+    Q_ASSERT(limit <= DistinctColors);
+    const int red = cubeOf(candidate.red), green = cubeOf(candidate.green), blue = cubeOf(candidate.blue);
+    int nearest = limit;
+    // The candidate's own cube first: a close colour is most likely there, and it ends the search.
+    const auto visit = [&](int r, int g, int b) {
+        for (const int index : m_cubes[cubeIndex(r, g, b)]) {
+            nearest = std::min(nearest, ::separation(candidate, m_colors[index]));
+            if (nearest <= floor)
+                return true;
+        }
+        return false;
+    };
+    if (visit(red, green, blue))
+        return nearest;
+    for (int r = std::max(red - 1, 0); r <= std::min(red + 1, 5); ++r)
+        for (int g = std::max(green - 1, 0); g <= std::min(green + 1, 5); ++g)
+            for (int b = std::max(blue - 1, 0); b <= std::min(blue + 1, 5); ++b)
+                if ((r != red || g != green || b != blue) && visit(r, g, b))
+                    return nearest;
+    return nearest;
+}
+
+RowColor GenerateUniqueColor(UsedColors& used, RandomSource& random)
+{
+    const int draws = used.crowded ? CrowdedColorDraws : UniqueColorDraws;
     RowColor best;
     int bestSeparation = -1;
-    for (int draw = 0; draw < UniqueColorDraws; ++draw) {
+    for (int draw = 0; draw < draws; ++draw) {
         RowColor candidate;
         candidate.red = static_cast<int>(255.0 * random.real());
         candidate.green = static_cast<int>(255.0 * random.real());
         candidate.blue = static_cast<int>(255.0 * random.real());
         candidate.transparency = 200;
-        int nearest = std::numeric_limits<int>::max();
-        for (const RowColor& color : used)
-            nearest = std::min(nearest, separation(candidate, color));
-        if (nearest >= distinct)
+        // A candidate no farther than the best so far cannot replace it: its search may stop there.
+        const int nearest = used.separation(candidate, DistinctColors, bestSeparation);
+        if (nearest >= DistinctColors)
             return candidate;
         if (nearest > bestSeparation) {
             best = candidate;
             bestSeparation = nearest;
         }
     }
+    if (draws == UniqueColorDraws)
+        used.crowded = true;
     return best;
+}
+
+RowColor GenerateUniqueColor(const QList<RowColor>& used, RandomSource& random)
+{
+    UsedColors indexed(used);
+    return GenerateUniqueColor(indexed, random);
 }
 
 QString SupportCountWarning(const TableView& supports)
@@ -230,13 +292,26 @@ RenameResult UpdateColumnNames(TableData& rows, const QString& prefix)
     return {QString(), NumericSort(rows, 2)};
 }
 
+namespace {
+
+// Texts that are no number come first; the renaming lets none through to the sort.
+double sortKey(const TableData::Row& row, int column)
+{
+    return ParseNumber(row.cells.value(column)).value_or(-std::numeric_limits<double>::infinity());
+}
+
+} // namespace
+
 QList<int> NumericSort(TableData& rows, int column)
 {
     QList<int> order(rows.rowCount());
     std::iota(order.begin(), order.end(), 0);
     const QList<TableData::Row> before = rows.rows();
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return CompareRows(before.at(a), before.at(b), column) < 0; });
+    // Each row's number is read once, not in every comparison.
+    QList<double> keys(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        keys[i] = sortKey(before.at(i), column);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys.at(a) < keys.at(b); });
     for (int i = 0; i < order.size(); ++i)
         rows.rows()[i] = before.at(order.at(i));
     return order;
@@ -244,10 +319,8 @@ QList<int> NumericSort(TableData& rows, int column)
 
 int CompareRows(const TableData::Row& a, const TableData::Row& b, int column)
 {
-    // Texts that are no number come first; the renaming lets none through to the sort.
-    constexpr double none = -std::numeric_limits<double>::infinity();
-    const double x = ParseNumber(a.cells.value(column)).value_or(none);
-    const double y = ParseNumber(b.cells.value(column)).value_or(none);
+    const double x = sortKey(a, column);
+    const double y = sortKey(b, column);
     return x < y ? -1 : y < x ? 1 : 0;
 }
 

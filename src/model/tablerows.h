@@ -11,15 +11,47 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 // Writes a cell, giving the row as many cells as it needs.
 void SetCellText(TableData& rows, int row, int column, const QString& text);
 
 // How often GenerateUniqueColor draws before it settles for the most distinct colour it saw.
 inline constexpr int UniqueColorDraws = 1000;
+// The draws once a collection is crowded: a whole search of UniqueColorDraws found no colour that
+// keeps the distance, and a collection only grows, so further long searches would be in vain.
+inline constexpr int CrowdedColorDraws = 16;
+
+// An ordered collection of colours drawn so far, indexed by colour so that a candidate is compared
+// only with the colours near it.
+class UsedColors
+{
+public:
+    UsedColors() = default;
+    explicit UsedColors(const QList<RowColor>& colors);
+
+    void append(const RowColor& color);
+    const QList<RowColor>& colors() const { return m_colors; }
+    qsizetype size() const { return m_colors.size(); }
+
+    // The largest channel difference between `candidate` and its nearest held colour, counted up to
+    // `limit` (also when nothing is held). Stops early with a value at or below `floor` once one
+    // colour is that close.
+    int separation(const RowColor& candidate, int limit, int floor) const;
+
+    // Set by GenerateUniqueColor when a whole search found no colour that keeps the distance.
+    bool crowded = false;
+
+private:
+    QList<RowColor> m_colors;
+    // Indices into m_colors by cube of 50 x 50 x 50 channel values.
+    std::array<QList<int>, 6 * 6 * 6> m_cubes;
+};
 
 // A random row colour (channels 0 to 254, transparency 200) that differs by 50 or more in at least
 // one of red, green and blue from every colour in `used`. When no draw passes, the draw farthest
-// from its nearest used colour is taken. `used` is not changed; the caller appends the result.
+// from its nearest used colour is taken. The colours are not changed; the caller appends the result.
+RowColor GenerateUniqueColor(UsedColors& used, RandomSource& random);
 RowColor GenerateUniqueColor(const QList<RowColor>& used, RandomSource& random);
 
 // What one inserting handler keeps for as long as the program runs.

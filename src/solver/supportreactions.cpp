@@ -1,6 +1,7 @@
 #include "solver/supportreactions.h"
 
 #include "model/errors.h"
+#include "model/finite.h"
 #include "model/numbers.h"
 #include "model/readers.h"
 
@@ -44,6 +45,7 @@ QString F(double value, qint64 decimals)
 
 QString momentTerm(const QString& label, double force, double leverArm, double moment, qint64 decimals)
 {
+    RequireFinite({force, leverArm, moment});
     return label + QStringLiteral(": ") + F(force, decimals) + QStringLiteral(" kN * ") + PlainNumberText(leverArm)
            + QStringLiteral(" m = ") + F(moment, decimals) + QStringLiteral(" kNm ") + momentArrow(moment) + LineEnd();
 }
@@ -85,17 +87,19 @@ void CalculateHorizontalSum(const QList<double>& horizontalLoads, const QList<do
                             QString& log, qint64 decimals, double& horizontalSum, double& counterforceHeight)
 {
     horizontalSum = 0.0;
-    counterforceHeight = 0.0;
+    // The supports take the whole horizontal load at their own height, so the
+    // counterforce adds no moment that no force causes.
+    counterforceHeight = supportHeights.isEmpty() ? 0.0 : supportHeights[0];
     log += LineEnd() + kSigma + QStringLiteral("H:") + LineEnd();
 
-    // A load that acts at no support's height is not taken up horizontally by any
-    // support here: it is listed on its own line and stays out of the sum.
+    // Wherever a load acts, the supports must take it; its height only gives it a
+    // moment. A load off every support height is also listed on its own line.
     QStringList terms;
     for (qsizetype i = 0; i < horizontalLoads.size(); ++i) {
+        horizontalSum += horizontalLoads[i];
+        terms.append(PlainNumberText(horizontalLoads[i]) + QStringLiteral(" kN"));
         if (supportHeights.contains(horizontalLoadHeights[i])) {
-            horizontalSum += horizontalLoads[i];
             counterforceHeight = horizontalLoadHeights[i];
-            terms.append(PlainNumberText(horizontalLoads[i]) + QStringLiteral(" kN"));
         } else {
             log += QStringLiteral("  Fx") + QString::number(i + 1) + QStringLiteral(": ")
                    + PlainNumberText(horizontalLoads[i]) + QStringLiteral(" kN @ ")
@@ -103,6 +107,7 @@ void CalculateHorizontalSum(const QList<double>& horizontalLoads, const QList<do
         }
     }
 
+    RequireFinite({horizontalSum});
     log += QStringLiteral("  Summe aller horizontalen Kräfte: ") + terms.join(QStringLiteral(" + "))
            + QStringLiteral(" = ") + F(horizontalSum, decimals) + QStringLiteral(" kN ")
            + rightOrLeft(horizontalSum >= 0.0) + LineEnd();
@@ -117,14 +122,19 @@ void CalculateMoments(const QList<double>& pointLoads, const QList<double>& poin
                       const QList<double>& distributedLoadLengths, const QList<bool>& upliftFlags, double pivotPosition,
                       double& momentSum, QString& momentLines, qint64 decimals, const QList<double>& horizontalLoads,
                       const QList<double>& horizontalLoadHeights, const QList<double>& supportHeights,
-                      double horizontalSum, double counterforceHeight)
+                      double horizontalSum, double counterforceHeight, double* termMagnitude)
 {
     momentSum = 0.0;
+    double magnitude = 0.0;
+    const auto add = [&](double moment) {
+        momentSum += moment;
+        magnitude += std::fabs(moment);
+    };
 
     for (qsizetype j = 0; j < pointLoads.size(); ++j) {
         const double leverArm = pointLoadPositions[j] - pivotPosition;
         const double moment = pointLoads[j] * leverArm;
-        momentSum += moment;
+        add(moment);
         momentLines += momentTerm(QStringLiteral("  Fz") + QString::number(j + 1), pointLoads[j], leverArm, moment,
                                   decimals);
     }
@@ -135,7 +145,7 @@ void CalculateMoments(const QList<double>& pointLoads, const QList<double>& poin
         if (leverArm == 0.0)
             continue;
         const double moment = horizontalLoads[i] * leverArm;
-        momentSum += moment;
+        add(moment);
         momentLines += momentTerm(QStringLiteral("  Fx") + QString::number(i + 1), horizontalLoads[i], leverArm,
                                   moment, decimals);
     }
@@ -144,7 +154,7 @@ void CalculateMoments(const QList<double>& pointLoads, const QList<double>& poin
         const double force = -horizontalSum;
         const double leverArm = counterforceHeight - supportHeights[0];
         const double moment = force * leverArm;
-        momentSum += moment;
+        add(moment);
         momentLines += momentTerm(QStringLiteral("  Horizontale Gegenkraft"), force, leverArm, moment, decimals);
     }
 
@@ -153,12 +163,15 @@ void CalculateMoments(const QList<double>& pointLoads, const QList<double>& poin
         const double leverArm = distributedLoadPositions[j] + distributedLoadLengths[j] * 0.5 - pivotPosition;
         const double resultant = distributedLoads[j] * distributedLoadLengths[j] * (upliftFlags[j] ? -1.0 : 1.0);
         const double moment = resultant * leverArm;
-        momentSum += moment;
+        add(moment);
         momentLines += momentTerm(QStringLiteral("  q") + QString::number(j + 1), resultant, leverArm, moment, decimals);
     }
 
+    RequireFinite({momentSum});
     momentLines += QStringLiteral("  Summe aller Lasten: ") + F(momentSum, decimals) + QStringLiteral(" kNm ")
                    + momentArrow(momentSum) + LineEnd();
+    if (termMagnitude)
+        *termMagnitude = magnitude;
 }
 
 void CalculateReactions(double momentSum, const QList<double>& supportPositions, double pivotPosition,
@@ -195,6 +208,7 @@ void CalculateReactions(double momentSum, const QList<double>& supportPositions,
             continue;
         const double arm = supportPositions[i] - pivotPosition;
         reactions[i] = momentSum / arm;
+        RequireFinite({arm, reactions[i]});
         log += QStringLiteral("  ") + supportNames[i] + QStringLiteral(": ") + F(momentSum, decimals)
                + QStringLiteral(" kNm / ") + F(arm, decimals) + QStringLiteral(" m = ") + F(reactions[i], decimals)
                + QStringLiteral(" kN ") + reactionArrow(reactions[i]) + LineEnd();
@@ -205,6 +219,7 @@ void CalculateReactions(double momentSum, const QList<double>& supportPositions,
     for (qsizetype j = 0; j < count; ++j)
         if (j != pivotIndex)
             pivotReaction -= reactions[j];
+    RequireFinite({pivotReaction, totalLoad - pivotReaction});
     reactions[pivotIndex] = pivotReaction;
     log += QStringLiteral("  ") + supportNames[pivotIndex] + QStringLiteral(": ") + F(totalLoad, decimals)
            + QStringLiteral(" kN - ") + F(totalLoad - pivotReaction, decimals) + QStringLiteral(" kN = ")
@@ -238,6 +253,7 @@ ReactionResult ComputeSupportReactions(const TableView& distributedLoadTable, co
         double totalLoad = 0.0;
         for (qsizetype i = 0; i < distributedLoads.size(); ++i)
             totalLoad += distributedLoads[i] * distributedLoadLengths[i] * (upliftFlags[i] ? -1.0 : 1.0);
+        RequireFinite({totalLoad});
         result.totalLoad = totalLoad;
 
         QList<double> pointLoads, pointLoadPositions;
@@ -245,6 +261,7 @@ ReactionResult ComputeSupportReactions(const TableView& distributedLoadTable, co
         ReadPointLoadsAndPositions(pointLoadTable, pointLoads, pointLoadPositions, pointLoadLog, decimals);
         for (const double force : pointLoads)
             totalLoad += force;
+        RequireFinite({totalLoad});
         result.totalLoad = totalLoad;
 
         QList<double> supportPositions, supportHeights;
@@ -298,15 +315,23 @@ ReactionResult ComputeSupportReactions(const TableView& distributedLoadTable, co
                + QStringLiteral(" m") + LineEnd();
 
         double momentSum = 0.0;
+        double momentMagnitude = 0.0;
         QString momentLines;
         CalculateMoments(pointLoads, pointLoadPositions, distributedLoads, distributedLoadPositions,
                          distributedLoadLengths, upliftFlags, pivotPosition, momentSum, momentLines, decimals,
-                         horizontalLoads, horizontalLoadHeights, supportHeights, horizontalSum, counterforceHeight);
+                         horizontalLoads, horizontalLoadHeights, supportHeights, horizontalSum, counterforceHeight,
+                         &momentMagnitude);
         log += momentLines;
 
         QList<double> reactions;
         CalculateReactions(momentSum, supportPositions, pivotPosition, supportNames, totalLoad, pivotIndex, reactions,
                            log, decimals, counterforceHeight, horizontalSum);
+        // One support holds the vertical load but no moment: a moment sum that is
+        // more than rounding leaves the beam out of equilibrium.
+        if (supportPositions.size() == 1 && std::fabs(momentSum) > 1e-9 * momentMagnitude)
+            log += LineEnd() + QStringLiteral("Achtung: Ein einzelnes Auflager kann das Moment von ")
+                   + F(momentSum, decimals)
+                   + QStringLiteral(" kNm nicht aufnehmen; der Balken ist nicht im Gleichgewicht.") + LineEnd();
 
         result.reactionTexts = DisplayReactions(reactions, supportPositions.size() - 1);
         result.reactions = reactions;

@@ -40,7 +40,8 @@ struct ReactionResult
 
 // The whole recalculation, from the four input tables, the text of the selected
 // decimals row and the state of "Drehpunkt automatisch". Never throws: every
-// error becomes a Failed result.
+// error becomes a Failed result, and so does a value that overflows or is not
+// a number before it would be written into a cell or the log.
 ReactionResult ComputeSupportReactions(const TableView& distributedLoads, const TableView& pointLoads,
                                        const TableView& supports, const TableView& horizontalLoads,
                                        const QString& decimalsText, bool automaticPivot);
@@ -56,22 +57,24 @@ qsizetype ChoosePivotIndex(const QList<double>& supportPositions, const QList<do
                            const QList<double>& horizontalLoadPositions, const QList<double>& horizontalLoadHeights,
                            bool automaticPivot, QList<bool>& pivotMarks);
 
-// Sums the horizontal loads that act at the height of a support (the others are
-// listed on their own and counted by nobody) and appends the "∑H:" block.
-// counterforceHeight is the height of the last counted load, or 0.
+// Sums all horizontal loads (those off every support height are also listed on
+// their own) and appends the "∑H:" block. The counterforce acts at a support:
+// counterforceHeight is the height of the last load at a support height, else
+// the height of the first support row (0 without supports).
 void CalculateHorizontalSum(const QList<double>& horizontalLoads, const QList<double>& horizontalLoadPositions,
                             const QList<double>& horizontalLoadHeights, const QList<double>& supportHeights,
                             QString& log, qint64 decimals, double& horizontalSum, double& counterforceHeight);
 
 // Moment sum of all loads about the pivot, clockwise positive; horizontal lever
 // arms are taken from the height of the first support row. Appends one line per
-// term and the sum line to momentLines.
+// term and the sum line to momentLines. termMagnitude, when given, receives the
+// sum of the terms' absolute values: the scale against which the sum is zero.
 void CalculateMoments(const QList<double>& pointLoads, const QList<double>& pointLoadPositions,
                       const QList<double>& distributedLoads, const QList<double>& distributedLoadPositions,
                       const QList<double>& distributedLoadLengths, const QList<bool>& upliftFlags, double pivotPosition,
                       double& momentSum, QString& momentLines, qint64 decimals, const QList<double>& horizontalLoads,
                       const QList<double>& horizontalLoadHeights, const QList<double>& supportHeights,
-                      double horizontalSum, double counterforceHeight);
+                      double horizontalSum, double counterforceHeight, double* termMagnitude = nullptr);
 
 // Reactions of one or two supports, upward positive: the other support balances
 // the moment sum, the pivot takes the rest of the total load. Appends the

@@ -1,5 +1,7 @@
 #include "window/controls.h"
 
+#include "drawing/paintergfx.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -7,10 +9,12 @@
 #include <QTabBar>
 #include <QWheelEvent>
 
-Canvas::Canvas(QWidget* parent) : QWidget(parent)
+Canvas::Canvas(QWidget* parent) : QWidget(parent), m_textCache(std::make_unique<GfxTextCache>())
 {
     setFocusPolicy(Qt::NoFocus);
 }
+
+Canvas::~Canvas() = default;
 
 void Canvas::paintEvent(QPaintEvent*)
 {

@@ -11,7 +11,9 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <memory>
 
+class GfxTextCache;
 class QKeyEvent;
 class QPainter;
 class QWheelEvent;
@@ -34,8 +36,15 @@ class Canvas : public QWidget
 
 public:
     explicit Canvas(QWidget* parent = nullptr);
+    ~Canvas() override;
 
     std::function<void(QPainter&)> paint;
+
+    // The fonts and shaped labels of the paints, kept from one paint to the next.
+    GfxTextCache& textCache() { return *m_textCache; }
+
+private:
+    std::unique_ptr<GfxTextCache> m_textCache;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "window/form.h"
 
+#include "window/calculationlog.h"
 #include "window/controls.h"
 #include "window/listbox.h"
 #include "window/toolbar1.h"
@@ -8,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace {
 
@@ -203,7 +203,7 @@ QWidget* createOfKind(const ControlRecord& record, QWidget* parent)
     case Canvas:
         return new ::Canvas(parent);
     case TextArea: {
-        auto* area = new QTextEdit(parent);
+        auto* area = new CalculationLog(parent);
         area->setReadOnly(true);
         area->setAcceptRichText(false);
         area->setPlainText(text);

@@ -19,6 +19,11 @@ namespace {
 constexpr int TagColumn = 0;
 constexpr int TagRole = Qt::UserRole + 1;
 
+QColor tagOf(const RowColor& color)
+{
+    return QColor(color.red, color.green, color.blue, 255 - color.transparency);
+}
+
 } // namespace
 
 // Reports the user's own changes of a cell: the finished edit (the editor's
@@ -251,7 +256,9 @@ void ListBox::setCellCheck(int row, int column, bool checked)
 {
     ProgramWriteGuard guard(*this);
     if (QTableWidgetItem* cell = cellItem(row, column)) {
-        cell->setFlags(cell->flags() | Qt::ItemIsUserCheckable);
+        // Each change repaints the cell: a recalculation marks the pivot again and again.
+        if (!(cell->flags() & Qt::ItemIsUserCheckable))
+            cell->setFlags(cell->flags() | Qt::ItemIsUserCheckable);
         cell->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -260,7 +267,26 @@ void ListBox::setRowTag(int row, const RowColor& color)
 {
     ProgramWriteGuard guard(*this);
     if (QTableWidgetItem* cell = cellItem(row, TagColumn))
-        cell->setData(TagRole, QColor(color.red, color.green, color.blue, 255 - color.transparency));
+        cell->setData(TagRole, tagOf(color));
+}
+
+void ListBox::fillRow(int row, const QStringList& cells, const QList<int>& checkBoxColumns, const QSet<int>& checked,
+                      const RowColor& color)
+{
+    ProgramWriteGuard guard(*this);
+    if (row < 0 || row >= rowCount())
+        return;
+    // Each cell is made whole before it enters the table: one change per cell, not one per property.
+    for (int column = 0; column < columnCount(); ++column) {
+        auto* cell = new QTableWidgetItem(cells.value(column));
+        if (checkBoxColumns.contains(column)) {
+            cell->setFlags(cell->flags() | Qt::ItemIsUserCheckable);
+            cell->setCheckState(checked.contains(column) ? Qt::Checked : Qt::Unchecked);
+        }
+        if (column == TagColumn)
+            cell->setData(TagRole, tagOf(color));
+        setItem(row, column, cell);
+    }
 }
 
 std::optional<RowColor> ListBox::rowTag(int row) const
@@ -299,13 +325,29 @@ void ListBox::editCell(int row, int column)
 
 void ListBox::finishEdit()
 {
+    endEdit(false);
+}
+
+bool ListBox::commitEditor()
+{
+    return endEdit(true);
+}
+
+bool ListBox::endEdit(bool programWrite)
+{
     const QPointer<QLineEdit> editor = m_editor;
     if (!editor)
-        return;
-    commitData(editor);
+        return false;
+    {
+        std::optional<ProgramWriteGuard> guard;
+        if (programWrite)
+            guard.emplace(*this);
+        commitData(editor);
+    }
     // A message box shown by the cell action may have closed the editor already.
     if (editor && editor == m_editor)
         closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 QLineEdit* ListBox::cellEditor() const

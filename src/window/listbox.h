@@ -46,6 +46,10 @@ public:
     // Makes the cell a check box with the given state.
     void setCellCheck(int row, int column, bool checked);
     void setRowTag(int row, const RowColor& color);
+    // Fills a row whose cells are still empty in one go: the texts, the check-box cells with
+    // their states (checked: those in `checked`) and the row's colour.
+    void fillRow(int row, const QStringList& cells, const QList<int>& checkBoxColumns, const QSet<int>& checked,
+                 const RowColor& color);
     std::optional<RowColor> rowTag(int row) const;
     bool isProgramWrite() const { return m_programWrites > 0; }
 
@@ -59,6 +63,10 @@ public:
     // Puts the open editor's text into its cell (a cell action, as when the user
     // leaves the cell) and closes the editor; nothing when none is open.
     void finishEdit();
+    // Puts the open editor's text into its cell as a program write (no cell
+    // action) and closes the editor: what the user typed is kept when the
+    // program rewrites the table next. False when no editor is open.
+    bool commitEditor();
     // The open cell editor and its cell, or nullptr and -1.
     QLineEdit* cellEditor() const;
     int editedRow() const;
@@ -93,6 +101,8 @@ private:
     friend class ListBoxDelegate;
 
     QTableWidgetItem* cellItem(int row, int column);
+    // Commits and closes the open editor; a program write does not raise a cell action.
+    bool endEdit(bool programWrite);
 
     int m_programWrites = 0;
     QList<Qt::Alignment> m_alignments;

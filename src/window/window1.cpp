@@ -2,6 +2,7 @@
 
 #include "model/editing.h"
 #include "model/randomsource.h"
+#include "window/calculationlog.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
 #include "window/form.h"
@@ -342,7 +343,15 @@ void Window1::Toolbar11_Opening()
 
 TabPanel* Window1::TabPanel2() const { return control<TabPanel>(QStringLiteral("TabPanel2")); }
 Canvas* Window1::Canvas1() const { return control<Canvas>(QStringLiteral("Canvas1")); }
-QTextEdit* Window1::txtDebug() const { return control<QTextEdit>(QStringLiteral("txtDebug")); }
+CalculationLog* Window1::txtDebug() const
+{
+    // The form makes txtDebug a CalculationLog; to Qt's casts it is a QTextEdit.
+    auto* log = dynamic_cast<CalculationLog*>(control<QTextEdit>(QStringLiteral("txtDebug")));
+    if (!log)
+        throw QuendrixError(ErrorKind::TypeMismatch,
+                            QStringLiteral("Das Steuerelement \"txtDebug\" fehlt oder hat nicht die erwartete Art."));
+    return log;
+}
 QGroupBox* Window1::GroupBox4() const { return control<QGroupBox>(QStringLiteral("GroupBox4")); }
 ComboBox* Window1::PopupMenuMindeststreckgrenze() const
 {

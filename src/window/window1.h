@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/windowstate.h"
 #include "window/anchors.h"
+#include "window/calculationlog.h"
 #include "window/tableediting.h"
 
 #include <QHash>
@@ -14,6 +15,7 @@
 class Canvas;
 class Gfx;
 struct DiagramOutputs;
+struct PaintSnapshot;
 struct SketchGeometry;
 class ComboBox;
 class Dialogs;
@@ -89,7 +91,7 @@ public:
     // One accessor per control, in creation order.
     TabPanel* TabPanel2() const;
     Canvas* Canvas1() const;
-    QTextEdit* txtDebug() const;
+    CalculationLog* txtDebug() const;
     QGroupBox* GroupBox4() const;
     ComboBox* PopupMenuMindeststreckgrenze() const;
     QLabel* Label2() const;
@@ -155,7 +157,29 @@ public:
     // The recalculation after every change of the model: reactions, pivot
     // marks, totals and the calculation log. Reports its errors in a message
     // box and always returns normally; the caller requests the redraw.
-    void CalculateSupportReactions();
+    virtual void CalculateSupportReactions();
+
+    // The model file (window1_modelfile.cpp). The export writes the span field and the four tables
+    // into a file chosen in a save dialog; the import replaces them with a file's content and
+    // recalculates. Both report their failures in a message box and return normally; an import
+    // that fails changes nothing.
+    void ExportAllListBoxesToCSV();
+    void ExportAllListBoxes(const QString& path);
+    void ImportAllListBoxesFromCSV();
+    void ImportAllListBoxes(const QString& path);
+
+    // The section tables of the folder "Tabellen" (window1_sections.cpp); their
+    // messages go into message boxes. The steel tables fill `steelbeams`; the
+    // timber tables fill `woodbeams` for the class chosen in PopupMenu5.
+    void LoadSteelTables();
+    void LoadBeamTypesToPopupMenu();
+    void LoadWoodTables();
+    // The section checks; each replaces the text of txtDebug. The timber check
+    // takes the strength class chosen in PopupMenu5 when it runs.
+    void FindBeam(double Vd, double Md);
+    void FindWoodBeam(double b, double h, double Md, double Vd);
+    // The deflection of the point loads for the section chosen in PopupMenu1.
+    void CalculateTotalDeflection(const ListBox* pointLoads, const ListBox* supports);
 
     // --- Event handlers ----------------------------------------------------
     // Named after control and event. Boolean results: true means the event is
@@ -303,7 +327,7 @@ private:
     Anchors m_anchors;
     QList<void (Window1::*)()> m_openingSteps;
     // Both diagrams over the sketch just drawn on g; the results for the window's properties and texts.
-    DiagramOutputs DrawDiagramsOnCanvas(Gfx& g, const SketchGeometry& geometry);
+    DiagramOutputs DrawDiagramsOnCanvas(Gfx& g, const PaintSnapshot& snapshot, const SketchGeometry& geometry);
 
     // A span message is waiting to be shown after the paint that found the span unusable.
     bool m_spanMessagePending = false;

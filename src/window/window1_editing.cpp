@@ -184,8 +184,25 @@ void clampTypedCell(Window1& window, EditingMemory& memory, ListBox& table, Inpu
         table.setCellText(row, column, *clamped);
 }
 
+// Before the program rewrites a table, the text in its open editor goes into
+// its cell, held within its bounds as a committed edit is, but without a cell
+// action of its own: the rewrite that follows ends in the one recalculation.
+// True when there was an editor.
+bool commitTypedText(Window1& window, EditingMemory& memory, ListBox& table, InputTable which)
+{
+    const int row = table.editedRow();
+    const int column = table.editedColumn();
+    if (!table.commitEditor())
+        return false;
+    clampTypedCell(window, memory, table, which, row, column);
+    return true;
+}
+
 void cellAction(Window1& window, EditingMemory& memory, ListBox& table, InputTable which, int row, int column)
 {
+    // A toggled check box re-sorts the rows under an editor left open in another cell.
+    if (table.editedRow() != row || table.editedColumn() != column)
+        commitTypedText(window, memory, table, which);
     clampTypedCell(window, memory, table, which, row, column);
     TableData rows = readRows(table);
     const EditOutcome outcome = CellAction(which, rows, row, column, spanText(window));
@@ -203,29 +220,49 @@ bool ctrlHeld(const QWheelEvent& event)
 }
 
 // True when a value was stepped; false lets the table scroll.
-bool tableWheel(Window1& window, ListBox& table, InputTable which, const QWheelEvent& event)
+bool tableWheel(Window1& window, EditingMemory& memory, ListBox& table, InputTable which, const QWheelEvent& event)
 {
     if (!table.isEnabled())
         return false;
-    const QPoint at = event.position().toPoint();
+    // The cell under the pointer on the screen. The event's own position is no
+    // cell-area point when a child (the header) has passed the wheel up to the
+    // table: Qt then gives it in the table's coordinates.
+    const QWidget* cells = table.viewport();
+    const QPoint at = cells->mapFromGlobal(event.globalPosition().toPoint());
+    if (!cells->rect().contains(at))
+        return false;
     const int row = table.rowAt(at.y());
     const int column = table.columnAt(at.x());
+    const auto step = [&](TableData& rows) {
+        return WheelStep(which, rows, row, column, event.angleDelta().y(), ctrlHeld(event), spanText(window));
+    };
     TableData rows = readRows(table);
-    const std::optional<EditOutcome> outcome =
-        WheelStep(which, rows, row, column, event.angleDelta().y(), ctrlHeld(event), spanText(window));
+    std::optional<EditOutcome> outcome = step(rows);
     if (!outcome)
         return false;
+    if (commitTypedText(window, memory, table, which)) {
+        rows = readRows(table);
+        outcome = step(rows);
+        // The committed text left no number under the pointer: it is still an edit to recalculate.
+        if (!outcome) {
+            recalculate(window);
+            return true;
+        }
+    }
     completeChange(window, table, which, rows, *outcome, renamed(which, *outcome));
     return true;
 }
 
-void insertRow(Window1& window, InsertionState& state, ListBox& table, InputTable which)
+void insertRow(Window1& window, EditingMemory& memory, InsertionState& state, ListBox& table, InputTable which)
 {
+    const bool committed = commitTypedText(window, memory, table, which);
     TableData rows = readRows(table);
     const RowInsertion insertion = InsertRow(which, rows, spanText(window), state, window.randomSource());
     if (!insertion.added) {
         if (!insertion.message.isEmpty())
             window.dialogs().showMessage(insertion.message);
+        if (committed)
+            recalculate(window);
         return;
     }
     // A support row whose values could not be drawn still gets its check boxes,
@@ -238,13 +275,17 @@ void insertRow(Window1& window, InsertionState& state, ListBox& table, InputTabl
         table.editCell(insertion.newRow, 1);
 }
 
-void deleteSelectedRow(Window1& window, ListBox& table, InputTable which)
+void deleteSelectedRow(Window1& window, EditingMemory& memory, ListBox& table, InputTable which)
 {
+    const bool committed = commitTypedText(window, memory, table, which);
     const int selected = table.selectedRowIndex();
     TableData rows = readRows(table);
     const EditOutcome outcome = DeleteSelectedRow(which, rows, selected);
-    if (!outcome.recalculate)
+    if (!outcome.recalculate) {
+        if (committed)
+            recalculate(window);
         return;
+    }
     {
         ProgramWriteGuard guard(table);
         table.removeRow(selected);
@@ -253,8 +294,9 @@ void deleteSelectedRow(Window1& window, ListBox& table, InputTable which)
     completeChange(window, table, which, rows, outcome, renamed(which, outcome));
 }
 
-void deleteAllRows(Window1& window, ListBox& table, InputTable which)
+void deleteAllRows(Window1& window, EditingMemory& memory, ListBox& table, InputTable which)
 {
+    commitTypedText(window, memory, table, which);
     TableData rows = readRows(table);
     const EditOutcome outcome = DeleteAllRows(rows);
     completeChange(window, table, which, rows, outcome, false);
@@ -339,15 +381,15 @@ void Window1::ListBox2_CellAction(int row, int column)
 }
 bool Window1::ListBox2_MouseWheel(const QWheelEvent& event)
 {
-    return tableWheel(*this, *ListBox2(), InputTable::Supports, event);
+    return tableWheel(*this, m_editing, *ListBox2(), InputTable::Supports, event);
 }
 void Window1::Button2_Pressed()
 {
-    insertRow(*this, m_editing.insertions[int(InputTable::Supports)], *ListBox2(), InputTable::Supports);
+    insertRow(*this, m_editing, m_editing.insertions[int(InputTable::Supports)], *ListBox2(), InputTable::Supports);
 }
 void Window1::Button3_Pressed()
 {
-    deleteSelectedRow(*this, *ListBox2(), InputTable::Supports);
+    deleteSelectedRow(*this, m_editing, *ListBox2(), InputTable::Supports);
 }
 
 // --- Vertical point loads -----------------------------------------------------
@@ -379,19 +421,19 @@ void Window1::ListBox1_CellAction(int row, int column)
 }
 bool Window1::ListBox1_MouseWheel(const QWheelEvent& event)
 {
-    return tableWheel(*this, *ListBox1(), InputTable::PointLoads, event);
+    return tableWheel(*this, m_editing, *ListBox1(), InputTable::PointLoads, event);
 }
 void Window1::Button1_Pressed()
 {
-    insertRow(*this, m_editing.insertions[int(InputTable::PointLoads)], *ListBox1(), InputTable::PointLoads);
+    insertRow(*this, m_editing, m_editing.insertions[int(InputTable::PointLoads)], *ListBox1(), InputTable::PointLoads);
 }
 void Window1::Button4_Pressed()
 {
-    deleteSelectedRow(*this, *ListBox1(), InputTable::PointLoads);
+    deleteSelectedRow(*this, m_editing, *ListBox1(), InputTable::PointLoads);
 }
 void Window1::Button7_Pressed()
 {
-    deleteAllRows(*this, *ListBox1(), InputTable::PointLoads);
+    deleteAllRows(*this, m_editing, *ListBox1(), InputTable::PointLoads);
 }
 
 // --- Horizontal loads ---------------------------------------------------------
@@ -423,20 +465,20 @@ void Window1::ListBox3_CellAction(int row, int column)
 }
 bool Window1::ListBox3_MouseWheel(const QWheelEvent& event)
 {
-    return tableWheel(*this, *ListBox3(), InputTable::HorizontalLoads, event);
+    return tableWheel(*this, m_editing, *ListBox3(), InputTable::HorizontalLoads, event);
 }
 void Window1::Button8_Pressed()
 {
-    insertRow(*this, m_editing.insertions[int(InputTable::HorizontalLoads)], *ListBox3(),
+    insertRow(*this, m_editing, m_editing.insertions[int(InputTable::HorizontalLoads)], *ListBox3(),
               InputTable::HorizontalLoads);
 }
 void Window1::Button5_Pressed()
 {
-    deleteSelectedRow(*this, *ListBox3(), InputTable::HorizontalLoads);
+    deleteSelectedRow(*this, m_editing, *ListBox3(), InputTable::HorizontalLoads);
 }
 void Window1::Button9_Pressed()
 {
-    deleteAllRows(*this, *ListBox3(), InputTable::HorizontalLoads);
+    deleteAllRows(*this, m_editing, *ListBox3(), InputTable::HorizontalLoads);
 }
 
 // --- Distributed loads --------------------------------------------------------
@@ -468,20 +510,20 @@ void Window1::ListBox4_CellAction(int row, int column)
 }
 bool Window1::ListBox4_MouseWheel(const QWheelEvent& event)
 {
-    return tableWheel(*this, *ListBox4(), InputTable::DistributedLoads, event);
+    return tableWheel(*this, m_editing, *ListBox4(), InputTable::DistributedLoads, event);
 }
 void Window1::Button11_Pressed()
 {
-    insertRow(*this, m_editing.insertions[int(InputTable::DistributedLoads)], *ListBox4(),
+    insertRow(*this, m_editing, m_editing.insertions[int(InputTable::DistributedLoads)], *ListBox4(),
               InputTable::DistributedLoads);
 }
 void Window1::Button6_Pressed()
 {
-    deleteSelectedRow(*this, *ListBox4(), InputTable::DistributedLoads);
+    deleteSelectedRow(*this, m_editing, *ListBox4(), InputTable::DistributedLoads);
 }
 void Window1::Button10_Pressed()
 {
-    deleteAllRows(*this, *ListBox4(), InputTable::DistributedLoads);
+    deleteAllRows(*this, m_editing, *ListBox4(), InputTable::DistributedLoads);
 }
 
 // --- Span length --------------------------------------------------------------
@@ -577,9 +619,3 @@ void Window1::PopupMenuHolzBalkenHoehe_SelectionChanged(int)
     PopupMenuHolzBalkenBreite()->setCurrentIndex(-1);
 }
 
-// The timber tables, the steel and timber section checks and the deflection
-// check are started from these once they exist.
-void Window1::PopupMenu5_SelectionChanged(int) {}
-void Window1::Button12_Pressed() {}
-void Window1::Button13_Pressed() {}
-void Window1::Button14_Pressed() {}

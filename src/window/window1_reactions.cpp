@@ -2,12 +2,12 @@
 
 #include "model/readers.h"
 #include "solver/supportreactions.h"
+#include "window/calculationlog.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
 #include "window/listbox.h"
 
 #include <QCheckBox>
-#include <QTextEdit>
 
 void Window1::CalculateSupportReactions()
 {

@@ -4,6 +4,7 @@
 #include "window/window1.h"
 
 #include "model/version.h"
+#include "modelfile/modelfile.h"
 #include "window/calculationlog.h"
 #include "window/controls.h"
 #include "window/toolbar1.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextEdit>
 
 void Window1::txtDebug_Opening()
@@ -33,6 +36,11 @@ void Window1::Event_Opening()
     const QString title = MainWindowTitle(QCoreApplication::applicationVersion());
     if (!title.isEmpty())
         setWindowTitle(title);
+    // The default model, when the base folder holds one.
+    if (const QString standard = QDir(m_baseFolder).filePath(DefaultModelFileName); QFileInfo::exists(standard))
+        ImportAllListBoxes(standard);
+    LoadSteelTables();
+    LoadWoodTables();
 }
 
 void Window1::Event_Closing()
@@ -43,8 +51,12 @@ void Window1::Event_Closing()
 void Window1::Toolbar11_Pressed(QAction* item)
 {
     Toolbar1* toolbar = Toolbar11();
+    if (item == toolbar->ToolItemExportieren)
+        return ExportAllListBoxesToCSV();
+    if (item == toolbar->ToolItemImportieren)
+        return ImportAllListBoxesFromCSV();
     if (item != toolbar->ToolItemDebug)
-        return; // export and import are wired with the model file; the menu items act through their entries
+        return; // the menu items act through their entries
     if (QuerkraftverlaufDebug) {
         item->setText(QStringLiteral("Debug Querkraftverlauf Ein"));
         QuerkraftverlaufDebug = false;

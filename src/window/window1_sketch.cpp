@@ -3,7 +3,7 @@
 #include "drawing/diagrams.h"
 #include "drawing/paintergfx.h"
 #include "drawing/sketch.h"
-#include "model/numbers.h"
+#include "window/calculationlog.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
 #include "window/listbox.h"
@@ -13,34 +13,19 @@
 #include <QMetaObject>
 #include <QTextEdit>
 
-namespace {
-
-// The number a popup's selected row reads as; the sketch has drawn only when
-// both popups hold one.
-qint64 popupInteger(const PopupMenu* popup)
+// The diagrams take the loads and reactions from the paint's snapshot; the
+// reaction cells hold what the last calculation wrote.
+DiagramOutputs Window1::DrawDiagramsOnCanvas(Gfx& g, const PaintSnapshot& snapshot, const SketchGeometry& geometry)
 {
-    try {
-        return ValidateInteger(popup->currentText(), QString());
-    } catch (const QuendrixError&) {
-        return 0;
-    }
-}
-
-} // namespace
-
-// The diagrams read the three tables they need once per paint; the reaction
-// cells hold what the last calculation wrote.
-DiagramOutputs Window1::DrawDiagramsOnCanvas(Gfx& g, const SketchGeometry& geometry)
-{
-    const std::optional<ShearLoads> loads = ReadShearLoads(*ListBox1(), *ListBox4(), *ListBox2());
-    if (!loads)
+    const std::optional<ShearLoads> loads = ShearLoadsOf(snapshot);
+    if (!loads || !snapshot.decimals || !snapshot.fontSize)
         return {};
     DiagramInputs in;
     in.loads = *loads;
     in.frame = DiagramFrame{g.width(), g.height(), static_cast<double>(geometry.baselineY),
                             static_cast<double>(geometry.beamStartX), geometry.spanLength};
-    in.decimals = popupInteger(PopupMenuDezimalStellen());
-    in.fontSize = popupInteger(PopupMenuGrafikSchriftGroesse());
+    in.decimals = *snapshot.decimals;
+    in.fontSize = *snapshot.fontSize;
     in.canvasHeight = Canvas1()->height();
     in.MomentenverlaufAnzeigen = MomentenverlaufAnzeigen;
     in.QuerkraftverlaufAnzeigen = QuerkraftverlaufAnzeigen;
@@ -52,33 +37,31 @@ DiagramOutputs Window1::DrawDiagramsOnCanvas(Gfx& g, const SketchGeometry& geome
 void Window1::Canvas1_Paint(QPainter& painter)
 {
     Canvas* canvas = Canvas1();
-    const SketchInputs inputs{*ListBox2(),
-                              *ListBox1(),
-                              *ListBox3(),
-                              *ListBox4(),
-                              TextFieldStreckenLaenge()->text(),
-                              PopupMenuDezimalStellen()->currentText(),
-                              PopupMenuGrafikSchriftGroesse()->currentText(),
-                              CheckBoxVertikalKraefte()->isChecked(),
-                              CheckBoxStreckenlasten()->isChecked(),
-                              CheckBoxAuflager()->isChecked(),
-                              AuflagerAnzeigen,
-                              EinzellastenAnzeigen,
-                              StreckenlastenAnzeigen,
-                              SummeVertikalerKraefte,
-                              canvas->width(),
-                              canvas->height()};
-    PainterGfx g(painter);
-    const SketchResult result = DrawBeamSketch(g, inputs);
+    // The tables are read once; every stage, and the diagrams, draw from this.
+    const PaintSnapshot snapshot = ReadPaintSnapshot(
+        *ListBox2(), *ListBox1(), *ListBox3(), *ListBox4(), TextFieldStreckenLaenge()->text(),
+        PopupMenuDezimalStellen()->currentText(), PopupMenuGrafikSchriftGroesse()->currentText());
+    const SketchSettings settings{CheckBoxVertikalKraefte()->isChecked(),
+                                  CheckBoxStreckenlasten()->isChecked(),
+                                  CheckBoxAuflager()->isChecked(),
+                                  AuflagerAnzeigen,
+                                  EinzellastenAnzeigen,
+                                  StreckenlastenAnzeigen,
+                                  SummeVertikalerKraefte,
+                                  canvas->width(),
+                                  canvas->height()};
+    PainterGfx g(painter, &canvas->textCache());
+    const SketchResult result = DrawBeamSketch(g, snapshot, settings);
 
     // The maxima follow the current model on every paint, shown or not; where
     // no diagram can be built (no usable span, stale reactions, a beam on more
     // than two supports) there is nothing to size a section for: both are 0.
-    const DiagramOutputs diagrams = result.diagramsAllowed ? DrawDiagramsOnCanvas(g, result.geometry) : DiagramOutputs{};
+    const DiagramOutputs diagrams =
+        result.diagramsAllowed ? DrawDiagramsOnCanvas(g, snapshot, result.geometry) : DiagramOutputs{};
     maxQuerkraftWert = diagrams.maxQuerkraftWert;
     maxMomentWert = diagrams.maxMomentWert;
-    // Every repaint would otherwise lay the same log out again.
-    if (diagrams.calculationLog && txtDebug()->toPlainText() != *diagrams.calculationLog)
+    // The log's page is hidden while the canvas paints: the text waits there unlaid.
+    if (diagrams.calculationLog)
         txtDebug()->setPlainText(*diagrams.calculationLog);
     if (diagrams.stepLog) {
         // The debugging window may have to be created: not inside a paint.

@@ -1,13 +1,19 @@
 #include "app/app.h"
-#include "model/version.h"
 #include "app/httpclient.h"
 #include "app/regionprobe.h"
+#include "app/updatecheck.h"
 #include "fakedialogs.h"
+#include "localhttpserver.h"
 #include "model/errors.h"
+#include "model/version.h"
 #include "window/window1.h"
+#include "windowtesting.h"
 
+#include <QCheckBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
 
@@ -30,20 +36,50 @@ public:
     void openRegionSettings() override { ++settingsOpened; }
 };
 
+const QString kVersionPath = QStringLiteral("/Brukmo/QuendrixUpdates/main/version.txt");
+const QString kArchivePath = QStringLiteral("/Brukmo/QuendrixUpdates/raw/main/Quendrix.zip");
+
 // Answers every request with the running version, so no update is offered.
 class FakeHttpClient : public HttpClient
 {
 public:
     QList<QUrl> requested;
-    HttpResponse get(const QUrl& url, int) override
+    void get(const QUrl& url, int, QObject* context, Done done) override
     {
         requested.append(url);
-        return {200, App::VersionText().toUtf8()};
+        QMetaObject::invokeMethod(
+            context, [done] { done({200, App::VersionText().toUtf8(), std::nullopt}); }, Qt::QueuedConnection);
     }
 };
 
+// The real client, counting every request wherever it goes.
+class CountingHttpClient : public QtHttpClient
+{
+public:
+    QList<QUrl> requested;
+    void get(const QUrl& url, int timeoutMs, QObject* context, Done done) override
+    {
+        requested.append(url);
+        QtHttpClient::get(url, timeoutMs, context, std::move(done));
+    }
+};
+
+// The update hosts as a test sets them up: both in the environment, or none.
+void SetUpdateHosts(const QString& host)
+{
+    for (const char* variable : {"QUENDRIX_UPDATE_RAW_FILE_HOST", "QUENDRIX_UPDATE_MAIN_HOST"}) {
+        if (host.isEmpty())
+            qunsetenv(variable);
+        else
+            qputenv(variable, host.toUtf8());
+    }
+}
+
+const QString kConfiguredHost = QStringLiteral("https://updates.example.ch");
+
 // A fresh application object per test: the quit request of a failed
-// regional check is for good.
+// regional check is for good. The update server is set up, but every
+// request goes to a fake.
 struct Fixture
 {
     int argc = 1;
@@ -53,14 +89,50 @@ struct Fixture
     FakeDialogs dialogs;
     FakeHttpClient http;
     FakeRegionProbe region;
+    QSignalSpy updateCheckFinished{&app, &App::updateCheckFinished};
 
     Fixture()
     {
+        SetUpdateHosts(kConfiguredHost);
         app.setDialogs(&dialogs);
         app.setHttpClient(&http);
         app.setRegionProbe(&region);
         app.setDesktopFolder(QString()); // no update is offered here
     }
+    ~Fixture() { SetUpdateHosts(QString()); }
+
+    // Processes events instead of running an event loop of its own: after a
+    // failed regional check the application refuses to start one.
+    bool waitForUpdateCheck()
+    {
+        QDeadlineTimer deadline(10'000);
+        while (updateCheckFinished.isEmpty() && !deadline.hasExpired())
+            QTest::qWait(5);
+        return !updateCheckFinished.isEmpty();
+    }
+};
+
+// Runs an action when the watched object first receives an event of a kind.
+class EventProbe : public QObject
+{
+public:
+    EventProbe(QObject& watched, QEvent::Type type, std::function<void()> action)
+        : m_type(type), m_action(std::move(action))
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type && m_action)
+            std::exchange(m_action, nullptr)();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_action;
 };
 
 class ThrowingObject : public QObject
@@ -136,8 +208,10 @@ private slots:
         const QStringList expected =
             swissGerman ? QStringList() : QStringList{kLongRegionMessage, kShortRegionMessage};
         QCOMPARE(f.dialogs.messages, expected);
-        // The update check follows in either case.
-        QCOMPARE(f.http.requested, QList<QUrl>{DefaultUpdateServer().versionFileUrl()});
+        // The update check follows in either case, once the event loop runs.
+        QCOMPARE(f.http.requested, QList<QUrl>());
+        QVERIFY(f.waitForUpdateCheck());
+        QCOMPARE(f.http.requested, QList<QUrl>{QUrl(kConfiguredHost + kVersionPath)});
     }
 
     void noRegionalCheckWithoutProbe()
@@ -147,6 +221,7 @@ private slots:
         f.app.setRegionProbe(nullptr);
         f.app.Event_Opening();
         QVERIFY(!f.app.quitRequested());
+        QVERIFY(f.waitForUpdateCheck());
         QCOMPARE(f.dialogs.messages, QStringList());
         QCOMPARE(f.region.settingsOpened, 0);
         QCOMPARE(f.http.requested.size(), 1);
@@ -160,6 +235,98 @@ private slots:
         QCOMPARE(f.dialogs.messages.value(0), kLongRegionMessage);
         for (QWidget* widget : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<Window1*>(widget));
+        QCOMPARE(f.http.requested, QList<QUrl>()); // ended before the update check began
+    }
+
+    // The hosts come from the setting; the real client goes to the network.
+    void updateCheckAsksTheConfiguredServerOnly_data()
+    {
+        QTest::addColumn<QString>("host"); // %1: the local server's port; empty: no setting
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("no setting") << QString() << false;
+        QTest::newRow("local server") << QStringLiteral("http://127.0.0.1:%1") << true;
+        QTest::newRow("plain http to another host") << QStringLiteral("http://updates.example.ch:%1") << false;
+    }
+    void updateCheckAsksTheConfiguredServerOnly()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, asked);
+        Fixture f;
+        QTemporaryDir desktop;
+        LocalHttpServer server;
+        CountingHttpClient http;
+        server.replies[kVersionPath] = {200, "2.5.0.62\n", false};
+        server.replies[kArchivePath] = {200, "PK\x03\x04 archive", false};
+        SetUpdateHosts(host.isEmpty() ? host : host.arg(server.url().port()));
+        f.app.setHttpClient(&http);
+        f.app.setDesktopFolder(desktop.path());
+        f.dialogs.answers = {0}; // "Ja"
+
+        f.app.CheckForNewVersionUsingURLConnection();
+        QVERIFY(f.waitForUpdateCheck());
+
+        if (!asked) {
+            QCOMPARE(http.requested, QList<QUrl>()); // not to the local server, not anywhere
+            QCOMPARE(server.requestedPaths, QStringList());
+            QCOMPARE(f.dialogs.messages, QStringList());
+            QVERIFY(!QFile::exists(desktop.filePath(QStringLiteral("Quendrix.zip"))));
+            return;
+        }
+        QCOMPARE(server.requestedPaths, (QStringList{kVersionPath, kArchivePath}));
+        QCOMPARE(f.dialogs.messages,
+                 (QStringList{QStringLiteral("Eine neue Version (2.5.0.62) ist verfügbar. Möchten Sie das Update "
+                                             "herunterladen?"),
+                              QStringLiteral("Die neue Version wurde erfolgreich heruntergeladen und auf dem Desktop "
+                                             "gespeichert.")}));
+        QFile archive(desktop.filePath(QStringLiteral("Quendrix.zip")));
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        QCOMPARE(archive.readAll(), QByteArray("PK\x03\x04 archive"));
+    }
+
+    // A server that takes the connection and never answers: the window opens
+    // at once and handles the user while the check waits its full time-out.
+    void windowIsUsableWhileTheUpdateCheckWaits()
+    {
+        Fixture f;
+        QTemporaryDir baseFolder;
+        LocalHttpServer server;
+        server.replies[kVersionPath] = {200, "2.5.0.62", true};
+        CountingHttpClient http;
+        SetUpdateHosts(server.url().toString());
+        f.app.setHttpClient(&http);
+        f.region.culture = QStringLiteral("de-CH");
+        UseProgramStyle();
+        Window1Services services = WindowTesting::withDialogs(f.dialogs);
+        services.baseFolder = baseFolder.path();
+        QVERIFY(WindowTesting::CopyShippedTables(baseFolder.path())); // no message about missing tables
+
+        QElapsedTimer clock;
+        clock.start();
+        const std::unique_ptr<Window1> window = OpenMainWindow(f.app, services);
+        QVERIFY(window);
+        // The check's start, which loads the network libraries, waits for the window's first paint.
+        qsizetype requestsAtFirstPaint = -1;
+        EventProbe firstPaint(*window, QEvent::Paint, [&] { requestsAtFirstPaint = http.requested.size(); });
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(requestsAtFirstPaint, 0);
+        QTRY_COMPARE(server.requestedPaths, QStringList{kVersionPath});
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+
+        // A queued call runs, a timer fires and a click is handled, all while
+        // the version request is still open.
+        bool queued = false, timed = false;
+        QMetaObject::invokeMethod(&f.app, [&queued] { queued = true; }, Qt::QueuedConnection);
+        QTimer::singleShot(20, &f.app, [&timed] { timed = true; });
+        QCheckBox* pivot = window->CheckBoxDrehpunkt();
+        const bool checked = pivot->isChecked();
+        QTest::mouseClick(pivot, Qt::LeftButton, {}, QPoint(8, pivot->height() / 2));
+        QTRY_VERIFY(queued && timed);
+        QCOMPARE(pivot->isChecked(), !checked);
+
+        QVERIFY(f.updateCheckFinished.isEmpty());
+        QCOMPARE(http.requested, QList<QUrl>{server.url().resolved(QUrl(kVersionPath))});
+        QCOMPARE(f.dialogs.messages, QStringList());
+        QVERIFY(clock.elapsed() < 9000); // well within the ten seconds the check may wait
     }
 
     void guardReportsAndGoesOn_data()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +42,25 @@ void WriteFile(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
+// Runs an update operation to its end, which arrives through the event loop.
+void RunToEnd(Updater& updater, const std::function<void(Updater&)>& start)
+{
+    QSignalSpy finished(&updater, &Updater::finished);
+    start(updater);
+    if (finished.isEmpty())
+        QVERIFY(finished.wait(10'000));
+    QCoreApplication::processEvents(); // nothing may follow the end
+    QCOMPARE(finished.size(), 1);
+}
+
+// Also keeps what was asked for, without asking.
+class RecordingHttpClient : public HttpClient
+{
+public:
+    QList<QUrl> requested;
+    void get(const QUrl& url, int, QObject*, Done) override { requested.append(url); }
+};
+
 // Binary on purpose: zeros, CR LF and bytes above 127 must arrive unchanged.
 const QByteArray kArchive = QByteArray("PK\x03\x04\x00\x00\r\n\xff\xfe", 10) + QByteArray(70000, 'z');
 const QByteArray kOldArchive = QByteArray("old archive\r\n\x00", 14);
@@ -61,6 +81,18 @@ private:
     {
         return {server->url(), server->url(), timeoutMs, timeoutMs};
     }
+    void check(const std::optional<UpdateServer>& target, const QString& desktopFolder)
+    {
+        Updater updater(http, *dialogs, target, desktopFolder);
+        RunToEnd(updater, [](Updater& u) { u.CheckForNewVersion(QStringLiteral("2.5.0.61")); });
+    }
+    void check(const UpdateServer& target) { check(target, desktop->path()); }
+    void download(const std::optional<UpdateServer>& target, const QString& desktopFolder)
+    {
+        Updater updater(http, *dialogs, target, desktopFolder);
+        RunToEnd(updater, [](Updater& u) { u.DownloadLatestVersion(); });
+    }
+    void download(const UpdateServer& target) { download(target, desktop->path()); }
     QString archiveFile() const { return QDir(desktop->path()).filePath(QStringLiteral("Quendrix.zip")); }
 
 private slots:
@@ -78,15 +110,102 @@ private slots:
         delete desktop;
     }
 
-    void productionServerIsHttpsWithFixedPaths()
+    // What an installer or administrator may set up: https hosts, plain http
+    // only to this machine; anything else counts as no setting at all.
+    void updateHostsSetting_data()
     {
-        const UpdateServer production = DefaultUpdateServer();
-        QCOMPARE(production.versionFileUrl().scheme(), QStringLiteral("https"));
-        QCOMPARE(production.archiveUrl().scheme(), QStringLiteral("https"));
-        QCOMPARE(production.versionFileUrl().path(), kVersionPath);
-        QCOMPARE(production.archiveUrl().path(), kArchivePath);
-        QCOMPARE(production.versionTimeoutMs, 10'000);
-        QCOMPARE(production.archiveTimeoutMs, 30'000);
+        QTest::addColumn<QByteArray>("file"); // update-hosts.txt; null: no file
+        QTest::addColumn<QString>("rawEnvironment");
+        QTest::addColumn<QString>("mainEnvironment");
+        QTest::addColumn<QString>("rawFileHost"); // empty: no setting
+        QTest::addColumn<QString>("mainHost");
+
+        const QByteArray https = "raw-file-host = https://updates.example.ch\nmain-host=https://files.example.ch:8443/\n";
+        QTest::newRow("nothing set") << QByteArray() << QString() << QString() << QString() << QString();
+        QTest::newRow("file") << https << QString() << QString() << QStringLiteral("https://updates.example.ch")
+                              << QStringLiteral("https://files.example.ch:8443");
+        QTest::newRow("file with comments, CR LF and a byte-order mark")
+            << QByteArray("\xef\xbb\xbf# written by the installer\r\n\r\n  main-host = https://b.example.ch\r\n"
+                          "raw-file-host = https://a.example.ch\r\n")
+            << QString() << QString() << QStringLiteral("https://a.example.ch") << QStringLiteral("https://b.example.ch");
+        QTest::newRow("environment before the file")
+            << https << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("http://localhost:8081")
+            << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("http://localhost:8081");
+        QTest::newRow("IPv6 loopback") << QByteArray() << QStringLiteral("http://[::1]:8080")
+                                       << QStringLiteral("https://files.example.ch") << QStringLiteral("http://[::1]:8080")
+                                       << QStringLiteral("https://files.example.ch");
+        const auto refused = [&](const char* name, const QString& raw, const QString& main) {
+            QTest::newRow(name) << https << raw << main << QString() << QString();
+        };
+        refused("plain http to another host", QStringLiteral("http://updates.example.ch"),
+                QStringLiteral("https://files.example.ch"));
+        refused("plain http to a name that begins like localhost", QStringLiteral("https://updates.example.ch"),
+                QStringLiteral("http://localhost.example.ch"));
+        refused("plain http to a name that begins like 127.0.0.1", QStringLiteral("http://127.0.0.1.example.ch"),
+                QStringLiteral("https://files.example.ch"));
+        refused("only one host in the environment", QStringLiteral("https://updates.example.ch"), QString());
+        refused("another scheme", QStringLiteral("ftp://updates.example.ch"), QStringLiteral("https://files.example.ch"));
+        refused("a path instead of a host", QStringLiteral("https://updates.example.ch/other/"),
+                QStringLiteral("https://files.example.ch"));
+        refused("a name and password", QStringLiteral("https://user:secret@updates.example.ch"),
+                QStringLiteral("https://files.example.ch"));
+        refused("no host", QStringLiteral("https://"), QStringLiteral("https://files.example.ch"));
+        QTest::newRow("file without the main host") << QByteArray("raw-file-host = https://a.example.ch\n") << QString()
+                                                    << QString() << QString() << QString();
+        QTest::newRow("file with plain http to another host")
+            << QByteArray("raw-file-host = http://a.example.ch\nmain-host = https://b.example.ch\n") << QString()
+            << QString() << QString() << QString();
+        QTest::newRow("file with a line that is no setting")
+            << QByteArray("raw-file-host = https://a.example.ch\nmain-host = https://b.example.ch\nhttps://c.example.ch\n")
+            << QString() << QString() << QString() << QString();
+    }
+    void updateHostsSetting()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, rawEnvironment);
+        QFETCH(QString, mainEnvironment);
+        QFETCH(QString, rawFileHost);
+        QFETCH(QString, mainHost);
+        QTemporaryDir baseFolder;
+        if (!file.isNull())
+            WriteFile(QDir(baseFolder.path()).filePath(QStringLiteral("update-hosts.txt")), file);
+        QProcessEnvironment environment;
+        if (!rawEnvironment.isEmpty())
+            environment.insert(QStringLiteral("QUENDRIX_UPDATE_RAW_FILE_HOST"), rawEnvironment);
+        if (!mainEnvironment.isEmpty())
+            environment.insert(QStringLiteral("QUENDRIX_UPDATE_MAIN_HOST"), mainEnvironment);
+
+        const std::optional<UpdateServer> configured = ConfiguredUpdateServer(baseFolder.path(), environment);
+
+        if (rawFileHost.isEmpty()) {
+            QVERIFY(!configured);
+            return;
+        }
+        QVERIFY(configured);
+        QCOMPARE(configured->rawFileHost, QUrl(rawFileHost));
+        QCOMPARE(configured->mainHost, QUrl(mainHost));
+    }
+
+    void configuredServerKeepsPathsAndTimeOuts()
+    {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("QUENDRIX_UPDATE_RAW_FILE_HOST"), QStringLiteral("https://a.example.ch/"));
+        environment.insert(QStringLiteral("QUENDRIX_UPDATE_MAIN_HOST"), QStringLiteral("https://b.example.ch:8443"));
+        const std::optional<UpdateServer> configured = ConfiguredUpdateServer(QString(), environment);
+        QVERIFY(configured);
+        QCOMPARE(configured->versionFileUrl(), QUrl(QStringLiteral("https://a.example.ch") + kVersionPath));
+        QCOMPARE(configured->archiveUrl(), QUrl(QStringLiteral("https://b.example.ch:8443") + kArchivePath));
+        QCOMPARE(configured->versionTimeoutMs, 10'000);
+        QCOMPARE(configured->archiveTimeoutMs, 30'000);
+    }
+
+    void withoutServerNothingIsAsked()
+    {
+        RecordingHttpClient recording;
+        Updater updater(recording, *dialogs, std::nullopt, desktop->path());
+        RunToEnd(updater, [](Updater& u) { u.CheckForNewVersion(QStringLiteral("2.5.0.61")); });
+        QCOMPARE(recording.requested, QList<QUrl>());
+        QCOMPARE(dialogs->messages, QStringList());
     }
 
     void versionFile_data()
@@ -121,8 +240,7 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        Updater(http, *dialogs, localServer(stall ? 200 : 5000), desktop->path()).CheckForNewVersion(
-            QStringLiteral("2.5.0.61"));
+        check(localServer(stall ? 200 : 5000));
         QVERIFY(clock.elapsed() < 1000);
 
         QCOMPARE(server->requestedPaths, QStringList{kVersionPath});
@@ -142,7 +260,7 @@ private slots:
     void exactDialogTexts()
     {
         server->replies[kVersionPath] = {200, "2.5.0.62\n", false};
-        Updater(http, *dialogs, localServer(), desktop->path()).CheckForNewVersion(QStringLiteral("2.5.0.61"));
+        check(localServer());
         QCOMPARE(dialogs->messages.value(0),
                  QStringLiteral("Eine neue Version (2.5.0.62) ist verfügbar. Möchten Sie das Update herunterladen?"));
         QCOMPARE(dialogs->explanations.value(0), QStringLiteral("Ihre aktuelle Version ist 2.5.0.61"));
@@ -155,7 +273,7 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         nowhere.rawFileHost = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
         closed.close();
-        Updater(http, *dialogs, nowhere, desktop->path()).CheckForNewVersion(QStringLiteral("2.5.0.61"));
+        check(nowhere);
         QCOMPARE(dialogs->messages, QStringList());
     }
 
@@ -164,7 +282,7 @@ private slots:
         server->replies[kVersionPath] = {200, "2.5.0.62", false};
         server->replies[kArchivePath] = {200, kArchive, false};
         dialogs->answers = {0}; // "Ja"
-        Updater(http, *dialogs, localServer(), desktop->path()).CheckForNewVersion(QStringLiteral("2.5.0.61"));
+        check(localServer());
         QCOMPARE(server->requestedPaths, (QStringList{kVersionPath, kArchivePath}));
         QCOMPARE(dialogs->messages.value(1), kSuccess);
         QCOMPARE(ReadFile(archiveFile()), kArchive);
@@ -202,7 +320,7 @@ private slots:
             target.mainHost = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
         }
 
-        Updater(http, *dialogs, target, desktop->path()).DownloadLatestVersion();
+        download(target);
 
         QCOMPARE(dialogs->messages.size(), 1);
         if (message.endsWith(QStringLiteral(": ")))
@@ -235,7 +353,7 @@ private slots:
             desktop->remove();
         else
             server->onRequest = [this] { desktop->remove(); };
-        Updater(http, *dialogs, localServer(), desktop->path()).DownloadLatestVersion();
+        download(localServer());
         QCOMPARE(server->requestedPaths, requests);
         QCOMPARE(dialogs->messages, QStringList{message});
         QVERIFY(!QFile::exists(archiveFile()));
@@ -243,7 +361,7 @@ private slots:
 
     void noDesktopFolderGiven()
     {
-        Updater(http, *dialogs, localServer(), QString()).DownloadLatestVersion();
+        download(localServer(), QString());
         QCOMPARE(server->requestedPaths, QStringList());
         QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Fehler: Der Desktop-Ordner ist nicht zugänglich.")});
     }
@@ -253,7 +371,7 @@ private slots:
         // A folder in the archive's place cannot be replaced by a file.
         QVERIFY(QDir(desktop->path()).mkdir(QStringLiteral("Quendrix.zip")));
         server->replies[kArchivePath] = {200, kArchive, false};
-        Updater(http, *dialogs, localServer(), desktop->path()).DownloadLatestVersion();
+        download(localServer());
         QCOMPARE(dialogs->messages.size(), 1);
         QVERIFY2(dialogs->messages[0].startsWith(
                      QStringLiteral("Ein Fehler beim Zugriff auf das Dateisystem ist aufgetreten: ")),

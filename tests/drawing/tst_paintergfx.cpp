@@ -1,8 +1,12 @@
 #include "drawing/paintergfx.h"
 #include "sketchmodel.h"
 
+#include "model/numbers.h"
+
 #include <QImage>
 #include <QTest>
+
+#include <random>
 
 using namespace GfxColors;
 
@@ -17,6 +21,55 @@ QImage paintSketch(const SketchModel& model, SketchResult* result = nullptr)
     const SketchResult drawn = DrawBeamSketch(gfx, model.inputs());
     if (result)
         *result = drawn;
+    return image;
+}
+
+// A beam crowded with everything the sketch draws: loads of both directions
+// on and off the beam, overlapping translucent bands, supports with positive,
+// negative and no reactions, names in several scripts, labels at the edges.
+SketchModel crowdedBeam()
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> position(-0.4, 8.9), force(-20, 60);
+    std::uniform_int_distribution<int> channel(0, 255);
+    std::bernoulli_distribution oneIn3(1.0 / 3);
+    const auto text = [](double v) { return PlainNumberText(v); };
+    const auto colour = [&] { return RowColor{channel(random), channel(random), channel(random), 200}; };
+    const QStringList names{"Fz", "Ω", "שלום", "Fz∑"};
+
+    SketchModel model;
+    model.pointLoadChain = model.distributedLoadChain = model.supportChain = true;
+    model.total = 310.5;
+    model.supports = {{{"A", "0", "140.25", "0", ""}, {}, colour()},
+                      {{"B", "6.2", "-12.5", "0", ""}, {4}, colour()},
+                      {{"C", "8.5", "", "0", ""}, {}, colour()}};
+    for (int i = 0; i < 80; ++i) {
+        model.pointLoads.addRow({{names[i % names.size()] + QString::number(i), text(force(random)),
+                                  text(position(random)), ""},
+                                 oneIn3(random) ? QSet<int>{3} : QSet<int>{}, colour()});
+        model.distributedLoads.addRow({{QStringLiteral("Qz%1").arg(i), text(force(random)), text(position(random)),
+                                        text(force(random) / 20), ""},
+                                       oneIn3(random) ? QSet<int>{4} : QSet<int>{}, colour()});
+    }
+    for (int i = 0; i < 8; ++i)
+        model.horizontalLoads.addRow({{QStringLiteral("Fx%1").arg(i), text(force(random)), text(position(random)),
+                                       text(force(random) / 40), ""},
+                                      oneIn3(random) ? QSet<int>{4} : QSet<int>{}, colour()});
+    model.width = 828;
+    model.height = 705;
+    return model;
+}
+
+// The sketch painted at a whole-pixel offset into an image of the given format.
+QImage paintWith(const SketchModel& model, PainterGfx::Speed speed, QImage::Format format, QPoint offset,
+                 GfxTextCache* cache = nullptr)
+{
+    QImage image(static_cast<int>(model.width) + offset.x(), static_cast<int>(model.height) + offset.y(), format);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(offset);
+    PainterGfx gfx(painter, cache, speed);
+    DrawBeamSketch(gfx, model.inputs());
     return image;
 }
 
@@ -89,6 +142,44 @@ private slots:
         QCOMPARE(image.pixel(99, 299), qRgba(255, 255, 255, 255));
         QCOMPARE(image.pixel(950, 299), qRgba(255, 255, 255, 255));
         QCOMPARE(image.pixel(500, 297), qRgba(255, 255, 255, 255));
+    }
+
+    // The fast adapter paints exactly what the plain one paints: shapes filled
+    // strip by strip, state set only where it changes, texts drawn from glyphs
+    // shaped once. Pixel for pixel, on a crowded beam, in the formats of an
+    // image and of a window, at an offset as in a table cell, with a cache
+    // used for a second paint.
+    void fastPaintsWhatPlainPaints_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QString>("fontSize");
+        QTest::newRow("image") << QImage::Format_ARGB32_Premultiplied << QPoint() << "20";
+        QTest::newRow("window") << QImage::Format_RGB32 << QPoint() << "12";
+        QTest::newRow("at an offset") << QImage::Format_ARGB32 << QPoint(3, 17) << "40";
+    }
+
+    void fastPaintsWhatPlainPaints()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(QPoint, offset);
+        QFETCH(QString, fontSize);
+        SketchModel model = crowdedBeam();
+        model.fontSize = fontSize;
+        const QImage plain = paintWith(model, PainterGfx::Speed::Plain, format, offset);
+        GfxTextCache cache;
+        for (int paint = 1; paint <= 2; ++paint) {
+            const QImage fast = paintWith(model, PainterGfx::Speed::Fast, format, offset, &cache);
+            QCOMPARE(fast.size(), plain.size());
+            for (int y = 0; y < plain.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(fast.constScanLine(y));
+                for (int x = 0; x < plain.width(); ++x)
+                    if (a[x] != b[x])
+                        QFAIL(qPrintable(QStringLiteral("paint %1 differs at %2, %3: %4 instead of %5")
+                                             .arg(paint).arg(x).arg(y).arg(b[x], 8, 16).arg(a[x], 8, 16)));
+            }
+        }
     }
 
     void textMetricsFollowFontSizeAndWeight()

@@ -169,6 +169,14 @@ private slots:
         QCOMPARE(g.textCalls("50.00%").size(), 1);
     }
 
+    // A share too large for a double (a total close to zero) is left out, never written as "inf%".
+    void supportSymbolLeavesOutAShareThatOverflows()
+    {
+        RecordingGfx g(400, 300);
+        QVERIFY(DrawTriangleDirect(g, 100, 50, QStringLiteral("A"), QStringLiteral("8"), 1e-320, false, 2, Red, 20));
+        QCOMPARE(g.texts(), (QStringList{"A", "8.00 kN", "8.00 kN"}));
+    }
+
     void supportSymbolStopsAtAReactionThatIsNoNumber()
     {
         RecordingGfx g(400, 300);

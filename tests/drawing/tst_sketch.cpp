@@ -269,6 +269,81 @@ private slots:
         QCOMPARE(name.state.color, Black);
     }
 
+    // Many bands over one load: the load is covered when any band of its own
+    // direction reaches over it, however the bands lie in the table.
+    void pointLoadAmongManyBands_data()
+    {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QStringList>("bands"); // start:length, "^" for uplift
+        QTest::addColumn<bool>("covered");
+        const QStringList longThenShort{"1:5", "2:0.5", "7:1"};
+        QTest::newRow("inside a long band that starts first") << "4" << longThenShort << true;
+        QTest::newRow("at the long band's end") << "6" << longThenShort << true;
+        QTest::newRow("just past it") << "6.01" << longThenShort << false;
+        QTest::newRow("before every band") << "0.5" << longThenShort << false;
+        QTest::newRow("unsorted bands") << "1.5" << QStringList{"5:1", "1:1"} << true;
+        QTest::newRow("only an uplift band over it") << "4" << QStringList{"^3:2", "5:1"} << false;
+        QTest::newRow("negative length") << "2.5" << QStringList{"3:-1"} << false;
+        QTest::newRow("length 0 at the load") << "3" << QStringList{"3:0"} << true;
+    }
+
+    void pointLoadAmongManyBands()
+    {
+        QFETCH(QString, position);
+        QFETCH(QStringList, bands);
+        QFETCH(bool, covered);
+        SketchModel model;
+        model.showBands = false;
+        model.pointLoads = {{{"Fz1", "25", position, ""}}};
+        for (QString band : bands) {
+            const bool uplift = band.startsWith(u'^');
+            const QStringList parts = band.remove(u'^').split(u':');
+            model.distributedLoads.addRow({{"Qz", "1", parts[0], parts[1], ""}, uplift ? QSet<int>{4} : QSet<int>{}});
+        }
+        const auto drawn = draw(model);
+        const double x = 102 + 100 * position.toDouble();
+        QVERIFY(hasLine(drawn->gfx, QPointF(x - 1, 165), QPointF(x - 1, covered ? 245 : 290), Black, 2));
+        QVERIFY(drawn->result.diagramsAllowed);
+    }
+
+    // A band whose start or length is no number stops the first stage that
+    // asks that band whether it covers something: the point loads ask every
+    // band, a support asks the bands in table order only until one covers it.
+    void badBandStopsTheFirstStageThatAsks_data()
+    {
+        QTest::addColumn<bool>("pointLoad");
+        QTest::addColumn<QString>("supportAt");
+        QTest::addColumn<SketchStage>("stage");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<double>("apexY"); // of the support, 0 when none is drawn
+        QTest::newRow("point load asks every band") << true << "4" << SketchStage::PointLoads << 1 << 0.0;
+        QTest::newRow("support under the first band") << false << "2.5" << SketchStage::DistributedLoads << 1 << 353.0;
+        QTest::newRow("support beside it asks on") << false << "6" << SketchStage::Supports << 1 << 0.0;
+    }
+
+    void badBandStopsTheFirstStageThatAsks()
+    {
+        QFETCH(bool, pointLoad);
+        QFETCH(QString, supportAt);
+        QFETCH(double, apexY);
+        SketchModel model;
+        if (pointLoad)
+            model.pointLoads = {{{"Fz1", "25", "2", ""}}};
+        model.supports = {{{"A", supportAt, "1", "0", ""}, {}, rowColour}};
+        model.distributedLoads = {{{"Qz1", "10", "2", "1", ""}, {4}}, {{"Qz2", "10", "5", "x", ""}, {4}}};
+        const auto drawn = draw(model);
+        QTEST(drawn->result.stoppedAt, "stage");
+        QTEST(drawn->result.stoppedAtRow, "row");
+        QVERIFY(drawn->gfx.textCalls("25.00 kN").isEmpty()); // the load's arrow and label are not drawn
+        const QList<GfxCall> triangles = callsIn(drawn->gfx, Kind::FillPolygon, rowColour);
+        QCOMPARE(triangles.size(), apexY > 0 ? 1 : 0);
+        if (apexY > 0)
+            QCOMPARE(triangles.at(0).points.at(0).y(), apexY);
+        // The band before the bad one is drawn when its stage is reached.
+        QCOMPARE(drawn->gfx.textCalls("Qz1 = 10.00 kN/m").size(),
+                 drawn->result.stoppedAt == SketchStage::DistributedLoads ? 1 : 0);
+    }
+
     void band_data()
     {
         QTest::addColumn<bool>("uplift");

@@ -3,10 +3,10 @@
 #include "fakerandom.h"
 #include "tableliterals.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 
 Q_DECLARE_METATYPE(InputTable)
+Q_DECLARE_METATYPE(RowColor)
 
 namespace {
 
@@ -17,17 +17,6 @@ const InputTable D = InputTable::DistributedLoads;
 
 const QString noPositionMessage =
     QStringLiteral("Es konnte keine gültige Position gefunden werden. Versuchen Sie es erneut.");
-
-class SeededRandomSource : public RandomSource
-{
-public:
-    explicit SeededRandomSource(quint32 seed) : m_generator(seed) {}
-    int bounded(int low, int high) override { return m_generator.bounded(low, high); }
-    double real() override { return m_generator.generateDouble(); }
-
-private:
-    QRandomGenerator m_generator;
-};
 
 // Draws that give the colour (127, 127, 127), then the value 55, then the given reals.
 ScriptedRandomSource drawsAfterGreyAnd55(const QList<double>& reals)
@@ -227,20 +216,70 @@ private slots:
         }
     }
 
-    void colorSearchIsBounded()
+    // Every colour from 0 to 254 lies within 25 of this grid in each channel: nothing can pass.
+    static QList<RowColor> fullGrid()
     {
-        // Every colour from 0 to 254 lies within 25 of this grid in each channel: nothing can pass.
         QList<RowColor> grid;
         for (int r = 0; r <= 250; r += 50)
             for (int g = 0; g <= 250; g += 50)
                 for (int b = 0; b <= 250; b += 50)
                     grid.append({r, g, b, 200});
-        // Candidates 10, 25 and 5 away from their nearest grid colour.
-        ScriptedRandomSource random({10 / 255.0 + 1e-9, 60 / 255.0 + 1e-9, 110 / 255.0 + 1e-9,
+        return grid;
+    }
+    // Candidates 10, 25 and 5 away from their nearest grid colour.
+    static ScriptedRandomSource candidatesNearTheGrid()
+    {
+        return ScriptedRandomSource({10 / 255.0 + 1e-9, 60 / 255.0 + 1e-9, 110 / 255.0 + 1e-9,
                                      25 / 255.0 + 1e-9, 75 / 255.0 + 1e-9, 125 / 255.0 + 1e-9,
                                      5 / 255.0 + 1e-9, 55 / 255.0 + 1e-9, 105 / 255.0 + 1e-9});
-        QCOMPARE(GenerateUniqueColor(grid, random), (RowColor{25, 75, 125, 200}));
+    }
+
+    void colorSearchIsBounded()
+    {
+        ScriptedRandomSource random = candidatesNearTheGrid();
+        QCOMPARE(GenerateUniqueColor(fullGrid(), random), (RowColor{25, 75, 125, 200}));
         QCOMPARE(random.realCalls, 3 * UniqueColorDraws);
+    }
+
+    void crowdedCollectionSearchesBriefly()
+    {
+        // The first search that finds nothing is a whole one; the searches after it in the same
+        // collection take the most distinct of a few draws.
+        UsedColors used(fullGrid());
+        ScriptedRandomSource random = candidatesNearTheGrid();
+        QCOMPARE(GenerateUniqueColor(used, random), (RowColor{25, 75, 125, 200}));
+        QCOMPARE(random.realCalls, 3 * UniqueColorDraws);
+        QVERIFY(used.crowded);
+        random.realCalls = 0;
+        QCOMPARE(GenerateUniqueColor(used, random), (RowColor{25, 75, 125, 200}));
+        QCOMPARE(random.realCalls, 3 * CrowdedColorDraws);
+    }
+
+    void separationFromTheNearestColor_data()
+    {
+        QTest::addColumn<QList<RowColor>>("used");
+        QTest::addColumn<RowColor>("candidate");
+        QTest::addColumn<int>("separation"); // counted up to 50
+
+        QTest::newRow("none held") << QList<RowColor>{} << RowColor{10, 20, 30, 200} << 50;
+        QTest::newRow("49 across a cube border") << QList<RowColor>{{49, 0, 0, 200}} << RowColor{98, 0, 0, 200} << 49;
+        QTest::newRow("exactly 50 passes") << QList<RowColor>{{49, 0, 0, 200}} << RowColor{99, 0, 0, 200} << 50;
+        QTest::newRow("top cube") << QList<RowColor>{{205, 210, 254, 200}} << RowColor{254, 254, 254, 200} << 49;
+        QTest::newRow("largest channel counts")
+            << QList<RowColor>{{100, 100, 100, 0}} << RowColor{130, 80, 110, 200} << 30;
+        QTest::newRow("one channel 50 away is enough")
+            << QList<RowColor>{{100, 100, 100, 200}} << RowColor{100, 100, 150, 200} << 50;
+        QTest::newRow("nearest of several")
+            << QList<RowColor>{{0, 0, 0, 200}, {140, 60, 200, 200}, {120, 70, 180, 200}}
+            << RowColor{130, 60, 190, 200} << 10;
+    }
+
+    void separationFromTheNearestColor()
+    {
+        QFETCH(QList<RowColor>, used);
+        QFETCH(RowColor, candidate);
+        QFETCH(int, separation);
+        QCOMPARE(UsedColors(used).separation(candidate, 50, -1), separation);
     }
 
     void rename_data()

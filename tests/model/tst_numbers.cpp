@@ -61,6 +61,18 @@ private slots:
         QTest::newRow("real trailing garbage") << "12abc" << true << false << 0.0;
         QTest::newRow("real comma") << "2,5" << true << false << 0.0;
         QTest::newRow("real hex") << "0x10" << true << false << 0.0;
+        QTest::newRow("real plus") << "+3" << true << true << 3.0;
+        QTest::newRow("real plus minus") << "+-3" << true << false << 0.0;
+        QTest::newRow("real minus plus") << "-+3" << true << false << 0.0;
+        QTest::newRow("real two plus") << "++3" << true << false << 0.0;
+        QTest::newRow("real two minus") << "--3" << true << false << 0.0;
+        QTest::newRow("real plus decimal") << "+2.5" << true << true << 2.5;
+        QTest::newRow("real blanks around") << " \t-1.5\u00a0 " << true << true << -1.5;
+        QTest::newRow("real blank inside") << "1 5" << true << false << 0.0;
+        QTest::newRow("real fullwidth digit") << "\uff11" << true << false << 0.0;
+        QTest::newRow("real Latin-1 letter") << "5\u00e9" << true << false << 0.0;
+        QTest::newRow("real long") << "12.5" + QString(80, u'0') << true << true << 12.5;
+        QTest::newRow("real long garbage") << QString(70, u'1') + "x" << true << false << 0.0;
         QTest::newRow("integer") << "12" << false << true << 12.0;
         QTest::newRow("integer zero") << "0" << false << true << 0.0;
         QTest::newRow("integer negative") << "-3" << false << true << -3.0;
@@ -104,6 +116,16 @@ private slots:
         QTest::newRow("negative zero") << -0.0 << "0";
         QTest::newRow("inexact sum") << 0.1 + 0.2 << "0.30000000000000004";
         QTest::newRow("third") << 10.0 / 3.0 << "3.3333333333333335";
+        // Positional from 1e-6 up to below 1e15, the shortest exponent form outside.
+        QTest::newRow("hundred thousand") << 100000.0 << "100000";
+        QTest::newRow("three ten-thousandths") << 0.0003 << "0.0003";
+        QTest::newRow("negative hundred thousand") << -100000.0 << "-100000";
+        QTest::newRow("lower end") << 1e-6 << "0.000001";
+        QTest::newRow("below the lower end") << 1e-7 << "1e-07";
+        QTest::newRow("just below the upper end") << 999999999999999.9 << "999999999999999.9";
+        QTest::newRow("upper end") << 1e15 << "1e+15";
+        QTest::newRow("far above") << 1e20 << "1e+20";
+        QTest::newRow("largest") << 1.7976931348623157e308 << "1.7976931348623157e+308";
     }
     void plainNumberTextReadsBack()
     {

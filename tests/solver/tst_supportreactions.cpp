@@ -53,6 +53,7 @@ void compareLog(const QString& actual, const QStringList& expectedLines)
 }
 
 const QString kErrorPrefix = QStringLiteral("Ein Fehler ist aufgetreten in der Methode CalculateSupportReactions: ");
+const QString kNotFinite = QStringLiteral("Die Werte sind zu gross für eine Berechnung. | Grund: ");
 const QString kCoincidentReason = QStringLiteral(
     "Zwei Auflager an derselben Stelle ergeben keine eindeutigen Auflagerkräfte. "
     "Bitte verschieben Sie eines der beiden Auflager.");
@@ -126,8 +127,8 @@ private slots:
             << QStringList{"8", "2"} << 10.0 << pivotB;
 
         // Overhang to the right, an uplift distributed load, a horizontal load at the
-        // support height and one above it: only the first counts in the horizontal sum,
-        // and both counterforce lines name its height (0), not the last load's (1).
+        // support height and one above it: both count in the horizontal sum, and both
+        // counterforce lines name the support height (0), not the last load's (1).
         QTest::newRow("overhang with uplift and horizontal loads")
             << TableData{support("A", "0"), support("B", "4")} << TableData{pointLoad("Fz1", "10", "6")}
             << TableData{horizontalLoad("Fx1", "5", "1", "0", false), horizontalLoad("Fx2", "2", "2", "1", true)}
@@ -138,21 +139,74 @@ private slots:
                    QString(),
                    QStringLiteral("\u2211H:"),
                    QStringLiteral("  Fx2: 2 kN @ 2 m "),
-                   QStringLiteral("  Summe aller horizontalen Kräfte: -5 kN = -5.00 kN \u2190"),
-                   QStringLiteral("  Resultierende Gegenkraft: 5.00 kN bei Höhe 0.00 m \u2192"),
+                   QStringLiteral("  Summe aller horizontalen Kräfte: -5 kN + 2 kN = -3.00 kN \u2190"),
+                   QStringLiteral("  Resultierende Gegenkraft: 3.00 kN bei Höhe 0.00 m \u2192"),
                    QString(),
                    QStringLiteral("\u2211M (DP: A):"),
                    QStringLiteral("Drehpunkt: A bei 0.00 m"),
                    QStringLiteral("  Fz1: 10.00 kN * 6 m = 60.00 kNm \u21B7"),
                    QStringLiteral("  Fx2: 2.00 kN * 1 m = 2.00 kNm \u21B7"),
-                   QStringLiteral("  Horizontale Gegenkraft: 5.00 kN * 0 m = 0.00 kNm "),
+                   QStringLiteral("  Horizontale Gegenkraft: 3.00 kN * 0 m = 0.00 kNm "),
                    QStringLiteral("  q1: -6.00 kN * 1.5 m = -9.00 kNm \u21B6"),
                    QStringLiteral("  Summe aller Lasten: 53.00 kNm \u21B7"),
                    QString(),
                    QStringLiteral("Resultate:"),
-                   QStringLiteral("  Horizontale Gegenkraft erforderlich: 5.00 kN bei Höhe 0.00 m \u2192"),
+                   QStringLiteral("  Horizontale Gegenkraft erforderlich: 3.00 kN bei Höhe 0.00 m \u2192"),
                    QStringLiteral("  B: 53.00 kNm / 4.00 m = 13.25 kN \u2191"),
                    QStringLiteral("  A: 4.00 kN - 13.25 kN = -9.25 kN \u2193"),
+               };
+        // 3 kN to the right at the support height and 2 kN to the left 0.5 m above it:
+        // the supports take 1 kN to the left at their height. About A: 10 kN * 2 m and
+        // -2 kN * 0.5 m give 19 kNm, so B = 1.9 kN and A = 8.1 kN.
+        QTest::newRow("every horizontal load counts, the counterforce at the support")
+            << beam << tenAtTwo
+            << TableData{horizontalLoad("Fx1", "3", "1", "0", true), horizontalLoad("Fx2", "2", "4", "0.5", false)}
+            << TableData{} << false << true << QList<bool>{true, false} << QStringList{"8.1", "1.9"} << 10.0
+            << QStringList{
+                   QStringLiteral("\u2211V: B + A - 10.00 kN = \u00D8"),
+                   QString(),
+                   QStringLiteral("\u2211H:"),
+                   QStringLiteral("  Fx2: -2 kN @ 4 m "),
+                   QStringLiteral("  Summe aller horizontalen Kräfte: 3 kN + -2 kN = 1.00 kN \u2192"),
+                   QStringLiteral("  Resultierende Gegenkraft: -1.00 kN bei Höhe 0.00 m \u2190"),
+                   QString(),
+                   QStringLiteral("\u2211M (DP: A):"),
+                   QStringLiteral("Drehpunkt: A bei 0.00 m"),
+                   QStringLiteral("  Fz1: 10.00 kN * 2 m = 20.00 kNm \u21B7"),
+                   QStringLiteral("  Fx2: -2.00 kN * 0.5 m = -1.00 kNm \u21B6"),
+                   QStringLiteral("  Horizontale Gegenkraft: -1.00 kN * 0 m = 0.00 kNm "),
+                   QStringLiteral("  Summe aller Lasten: 19.00 kNm \u21B7"),
+                   QString(),
+                   QStringLiteral("Resultate:"),
+                   QStringLiteral("  Horizontale Gegenkraft erforderlich: -1.00 kN bei Höhe 0.00 m \u2190"),
+                   QStringLiteral("  B: 19.00 kNm / 10.00 m = 1.90 kN \u2191"),
+                   QStringLiteral("  A: 10.00 kN - 1.90 kN = 8.10 kN \u2191"),
+               };
+        // Supports at height 1, 5 kN to the right at height 2: the load's 5 kNm is the
+        // whole moment, the counterforce at the support height adds none. A couple of
+        // 0.5 kN over the 10 m span balances it.
+        QTest::newRow("a load above raised supports: the counterforce adds no moment")
+            << TableData{support("A", "0", "1"), support("B", "10", "1")} << TableData{}
+            << TableData{horizontalLoad("Fx1", "5", "3", "2", true)} << TableData{} << false << true
+            << QList<bool>{true, false} << QStringList{"-0.5", "0.5"} << 0.0
+            << QStringList{
+                   QStringLiteral("\u2211V: B + A - 0.00 kN = \u00D8"),
+                   QString(),
+                   QStringLiteral("\u2211H:"),
+                   QStringLiteral("  Fx1: 5 kN @ 3 m "),
+                   QStringLiteral("  Summe aller horizontalen Kräfte: 5 kN = 5.00 kN \u2192"),
+                   QStringLiteral("  Resultierende Gegenkraft: -5.00 kN bei Höhe 1.00 m \u2190"),
+                   QString(),
+                   QStringLiteral("\u2211M (DP: A):"),
+                   QStringLiteral("Drehpunkt: A bei 0.00 m"),
+                   QStringLiteral("  Fx1: 5.00 kN * 1 m = 5.00 kNm \u21B7"),
+                   QStringLiteral("  Horizontale Gegenkraft: -5.00 kN * 0 m = 0.00 kNm "),
+                   QStringLiteral("  Summe aller Lasten: 5.00 kNm \u21B7"),
+                   QString(),
+                   QStringLiteral("Resultate:"),
+                   QStringLiteral("  Horizontale Gegenkraft erforderlich: -5.00 kN bei Höhe 1.00 m \u2190"),
+                   QStringLiteral("  B: 5.00 kNm / 10.00 m = 0.50 kN \u2191"),
+                   QStringLiteral("  A: 0.00 kN - 0.50 kN = -0.50 kN \u2193"),
                };
         QTest::newRow("one support takes the whole load")
             << TableData{support("Az1", "3")} << TableData{pointLoad("Fz1", "12", "1")} << TableData{}
@@ -170,6 +224,9 @@ private slots:
                    QString(),
                    QStringLiteral("Resultate:"),
                    QStringLiteral("  Az1: 12.00 kN - 0.00 kN = 12.00 kN \u2191"),
+                   QString(),
+                   QStringLiteral("Achtung: Ein einzelnes Auflager kann das Moment von -24.00 kNm nicht aufnehmen; "
+                                  "der Balken ist nicht im Gleichgewicht."),
                };
     }
     void completeRun()
@@ -305,6 +362,59 @@ private slots:
         }
     }
 
+    // One support takes the whole vertical load but no moment: a moment sum that is
+    // more than rounding of its terms is a beam out of equilibrium, and the log says so.
+    void singleSupportAndItsMoment_data()
+    {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<TableData>("pointLoads");
+        QTest::addColumn<TableData>("distributedLoads");
+        QTest::addColumn<QString>("decimals");
+        QTest::addColumn<double>("reaction");
+        QTest::addColumn<QString>("warning");
+
+        const QString warning = QStringLiteral(
+            "Achtung: Ein einzelnes Auflager kann das Moment von %1 kNm nicht aufnehmen; der Balken ist nicht im "
+            "Gleichgewicht.");
+        QTest::newRow("a load beside the support") << "3" << TableData{pointLoad("Fz1", "12", "1")} << TableData{}
+                                                   << "2" << 12.0 << warning.arg("-24.00");
+        QTest::newRow("formatted with the decimals setting")
+            << "3" << TableData{pointLoad("Fz1", "1234.5", "5")} << TableData{} << "0" << 1234.5
+            << warning.arg("2'469");
+        QTest::newRow("balanced loads") << "3" << TableData{pointLoad("Fz1", "10", "1"), pointLoad("Fz2", "10", "5")}
+                                        << TableData{} << "2" << 20.0 << QString();
+        // -0.19999999999999998 + 0.2: a sum of 2.8e-17 kNm is rounding, not a moment.
+        QTest::newRow("balanced within rounding")
+            << "0.3" << TableData{pointLoad("Fz1", "1", "0.1"), pointLoad("Fz2", "1", "0.5")} << TableData{} << "2"
+            << 2.0 << QString();
+        QTest::newRow("distributed load centred on the support")
+            << "3" << TableData{} << TableData{distributedLoad("q1", "2", "0", "6")} << "2" << 12.0 << QString();
+    }
+    void singleSupportAndItsMoment()
+    {
+        QFETCH(QString, position);
+        QFETCH(TableData, pointLoads);
+        QFETCH(TableData, distributedLoads);
+        QFETCH(QString, decimals);
+        QFETCH(double, reaction);
+        QFETCH(QString, warning);
+
+        const ReactionResult r = ComputeSupportReactions(distributedLoads, pointLoads,
+                                                         TableData{support("A", position)}, TableData{}, decimals, true);
+        QCOMPARE(r.outcome, Outcome::Completed);
+        QCOMPARE(r.reactions, QList<double>{reaction});
+        QVERIFY(r.log);
+        const QStringList lines = r.log->chopped(LineEnd().size()).split(LineEnd());
+        if (warning.isEmpty()) {
+            QVERIFY2(lines.last().startsWith(QStringLiteral("  A: ")), qPrintable(lines.last()));
+            QVERIFY(!r.log->contains(QStringLiteral("Achtung")));
+        } else {
+            QCOMPARE(lines.last(), warning);
+            QCOMPARE(lines.at(lines.size() - 2), QString());
+            QVERIFY2(lines.at(lines.size() - 3).startsWith(QStringLiteral("  A: ")), qPrintable(lines.last()));
+        }
+    }
+
     void largeReactionIsPlainText()
     {
         const ReactionResult r = ComputeSupportReactions(TableData{}, TableData{pointLoad("Fz1", "1234.5", "1")},
@@ -366,6 +476,24 @@ private slots:
             << kErrorPrefix + "Die Auflager A und B stehen an derselben Position (5.0 m). | Grund: "
                    + kCoincidentReason
             << true << 10.0 << false << QList<bool>{};
+        // Finite inputs whose results overflow or cancel into nan.
+        QTest::newRow("point load 1e308: the moment overflows")
+            << beam << TableData{pointLoad("Fz1", "1e308", "2")} << none << none << "2" << true
+            << kErrorPrefix + kNotFinite << true << 1e308 << true << QList<bool>{false, true};
+        QTest::newRow("308 typed nines")
+            << beam << TableData{pointLoad("Fz1", QString(308, u'9'), "2")} << none << none << "2" << true
+            << kErrorPrefix + kNotFinite << true << *ParseNumber(QString(308, u'9')) << true
+            << QList<bool>{false, true};
+        QTest::newRow("distributed load 1e308 over the span: the total overflows")
+            << beam << none << none << TableData{distributedLoad("q1", "1e308", "0", "10")} << "2" << true
+            << kErrorPrefix + kNotFinite << false << 0.0 << false << QList<bool>{};
+        QTest::newRow("supports 5e-324 apart: the reaction overflows")
+            << TableData{support("A", "0"), support("B", "5e-324")} << loads << none << none << "2" << true
+            << kErrorPrefix + kNotFinite << true << 10.0 << true << QList<bool>{false, true};
+        QTest::newRow("first support at -1e308: inf - inf")
+            << TableData{support("A", "0", "-1e308"), support("B", "10", "0")} << none
+            << TableData{horizontalLoad("Fx1", "5", "1", "0", true), horizontalLoad("Fx2", "3", "2", "0", false)}
+            << none << "2" << true << kErrorPrefix + kNotFinite << true << 0.0 << true << QList<bool>{false, true};
     }
     void failure()
     {
@@ -447,8 +575,9 @@ private slots:
                    });
     }
 
-    // Only loads at a support's height are taken up horizontally; the others
-    // are listed and stay out of the sum, so the total is the sum of its terms.
+    // Every horizontal load counts, wherever it acts; one off every support height
+    // is also listed on its own. The counterforce acts at a support: the height of
+    // the last load at a support height, else the first support row's.
     void horizontalSum_data()
     {
         QTest::addColumn<QList<double>>("forces");
@@ -463,14 +592,15 @@ private slots:
         QTest::newRow("cancelling at a support height")
             << QList<double>{5, -5} << QList<double>{0.5, 0.5} << QList<double>{0, 0.5} << 0.0 << 0.5
             << QStringList{"  Summe aller horizontalen Kräfte: 5 kN + -5 kN = 0.00 kN \u2192"};
-        QTest::newRow("no support at the load's height")
-            << QList<double>{5} << QList<double>{0.25} << QList<double>{0, 0.5} << 0.0 << 0.0
-            << QStringList{"  Fx1: 5 kN @ 1 m ", "  Summe aller horizontalen Kräfte:  = 0.00 kN \u2192"};
-        QTest::newRow("mixed: the counted load's height, not the last one's")
-            << QList<double>{2, -3, 1.5} << QList<double>{0.5, 0, 0.3} << QList<double>{0, 0.5} << -1.0 << 0.0
+        QTest::newRow("no support at the load's height: the first support row's")
+            << QList<double>{5} << QList<double>{0.25} << QList<double>{0.5, 0} << 5.0 << 0.5
+            << QStringList{"  Fx1: 5 kN @ 1 m ", "  Summe aller horizontalen Kräfte: 5 kN = 5.00 kN \u2192",
+                           "  Resultierende Gegenkraft: -5.00 kN bei Höhe 0.50 m \u2190"};
+        QTest::newRow("mixed: the last load at a support height, not the last one")
+            << QList<double>{2, -3, 1.5} << QList<double>{0.5, 0, 0.3} << QList<double>{0, 0.5} << 0.5 << 0.0
             << QStringList{"  Fx3: 1.5 kN @ 3 m ",
-                           "  Summe aller horizontalen Kräfte: 2 kN + -3 kN = -1.00 kN \u2190",
-                           "  Resultierende Gegenkraft: 1.00 kN bei Höhe 0.00 m \u2192"};
+                           "  Summe aller horizontalen Kräfte: 2 kN + -3 kN + 1.5 kN = 0.50 kN \u2192",
+                           "  Resultierende Gegenkraft: -0.50 kN bei Höhe 0.00 m \u2190"};
     }
     void horizontalSum()
     {

@@ -12,7 +12,9 @@
 #include "model/editing.h"
 #include "window/listbox.h"
 
+#include <QSpontaneKeyEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <memory>
 
@@ -127,6 +129,21 @@ inline void TurnWheel(QWidget* control, QPoint at, int delta, Qt::KeyboardModifi
     QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(control, &wheel);
+}
+
+// One wheel event as the platform delivers it: spontaneous, to the window under
+// the pointer, which hands it to the widget there (a table's header, say) and on
+// to its parents while they ignore it. Returns the widget that got it first.
+inline QWidget* TurnWheelOnScreen(QWidget* control, QPoint at, int delta,
+                                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* top = control->window();
+    const QPoint inWindow = control->mapTo(top, at);
+    QWheelEvent wheel(inWindow, control->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(top->windowHandle(), &wheel);
+    return top->childAt(inWindow);
 }
 
 } // namespace EditingTesting

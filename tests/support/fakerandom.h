@@ -3,6 +3,7 @@
 #include "model/randomsource.h"
 
 #include <QList>
+#include <QRandomGenerator>
 
 // Answers from a script: the reals in order, starting again from the first when used up.
 class ScriptedRandomSource : public RandomSource
@@ -20,4 +21,16 @@ public:
             return 0.0;
         return reals.at(realCalls++ % reals.size());
     }
+};
+
+// Reproducible random numbers from a seed.
+class SeededRandomSource : public RandomSource
+{
+public:
+    explicit SeededRandomSource(quint32 seed) : m_generator(seed) {}
+    int bounded(int low, int high) override { return m_generator.bounded(low, high); }
+    double real() override { return m_generator.generateDouble(); }
+
+private:
+    QRandomGenerator m_generator;
 };

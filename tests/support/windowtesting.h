@@ -7,6 +7,8 @@
 #include "window/window1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTest>
@@ -68,6 +70,19 @@ inline QRect windowRect(const Window1& window, QWidget* control)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     return QRect(control->mapTo(controlArea(window), QPoint(0, 0)), control->size());
+}
+
+// A copy of the shipped "Tabellen" in the base folder.
+inline bool CopyShippedTables(const QString& baseFolder)
+{
+    const QDir shipped(QStringLiteral(QUENDRIX_SOURCE_DIR "/src/resources/Tabellen"));
+    const QDir base(baseFolder);
+    if (!base.mkdir(QStringLiteral("Tabellen")))
+        return false;
+    for (const QString& name : shipped.entryList(QDir::Files))
+        if (!QFile::copy(shipped.filePath(name), base.filePath(QStringLiteral("Tabellen/") + name)))
+            return false;
+    return true;
 }
 
 } // namespace WindowTesting

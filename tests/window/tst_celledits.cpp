@@ -194,6 +194,46 @@ private slots:
         QCOMPARE(box->editedColumn(), 3);
     }
 
+    // Typed into the force of the load at 2 m and not committed: a rewrite of the
+    // table that moves the rows takes the text along with its load, and still
+    // recalculates once.
+    void typedTextSurvivesARewriteOfItsTable_data()
+    {
+        QTest::addColumn<bool>("insertion");
+        QTest::addColumn<QStringList>("after");
+        // Ctrl and down: the other load moves from 2.05 m to 1.05 m, before the one at 2 m.
+        QTest::newRow("wheel step re-sorts") << false << QStringList{"Fz1|20|1.05|[ ]", "Fz2|50|2|[ ]"};
+        // The new load (19 kN at 0.85 m) comes first.
+        QTest::newRow("insertion re-sorts")
+            << true << QStringList{"Fz1|19|0.85|[ ]", "Fz2|50|2|[ ]", "Fz3|20|2.05|[ ]"};
+    }
+
+    void typedTextSurvivesARewriteOfItsTable()
+    {
+        QFETCH(bool, insertion);
+        QFETCH(QStringList, after);
+
+        Fixture f({0.1});
+        ListBox* box = f.window->ListBox1();
+        FillTable(*box, InputTable::PointLoads, {"Fz1|10|2", "Fz2|20|2.05"});
+        QVERIFY(WindowTesting::showActiveWindow(*f.window));
+        ShowTable(*f.window, *box);
+        f.countRecalculations();
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, CellCentre(*box, 0, 1));
+        QVERIFY(box->cellEditor());
+        box->cellEditor()->selectAll();
+        QTest::keyClicks(box->cellEditor(), QStringLiteral("50"));
+
+        if (insertion)
+            f.window->Button1_Pressed();
+        else
+            TurnWheelOnScreen(box->viewport(), CellCentre(*box, 1, 2), -120, Qt::ControlModifier);
+
+        QCOMPARE(TableLines(*box), after);
+        QCOMPARE(f.recalculations(), 1);
+        QCOMPARE(f.otherMessages(), QStringList());
+    }
+
     void untouchedCellIsNotRewritten()
     {
         Fixture f;

@@ -6,6 +6,7 @@
 
 #include "window/controls.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 
 using namespace EditingTesting;
@@ -85,7 +86,9 @@ private slots:
         ShowTable(*f.window, *box);
         const int scrolled = box->verticalScrollBar()->value();
         f.countRecalculations();
-        TurnWheel(box->viewport(), CellCentre(*box, row, column), delta, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        QCOMPARE(TurnWheelOnScreen(box->viewport(), CellCentre(*box, row, column), delta,
+                                   ctrl ? Qt::ControlModifier : Qt::NoModifier),
+                 box->viewport());
         QCOMPARE(TableLines(*box), after);
         QCOMPARE(f.recalculations(), 1);
         QCOMPARE(box->verticalScrollBar()->value(), scrolled);
@@ -121,6 +124,44 @@ private slots:
         f.countRecalculations();
         TurnWheel(box->viewport(), CellCentre(*box, 0, column), -120);
         QVERIFY(box->verticalScrollBar()->value() > 0);
+        QCOMPARE(TableLines(*box), before);
+        QCOMPARE(f.recalculations(), 0);
+    }
+
+    // Delivered as the platform does: to the header under the pointer, which
+    // ignores the wheel and lets it travel up to the table.
+    void overAHeadingTheTableScrolls_data()
+    {
+        QTest::addColumn<InputTable>("table");
+        QTest::newRow("supports") << InputTable::Supports;
+        QTest::newRow("point loads") << InputTable::PointLoads;
+        QTest::newRow("horizontal loads") << InputTable::HorizontalLoads;
+        QTest::newRow("distributed loads") << InputTable::DistributedLoads;
+    }
+
+    void overAHeadingTheTableScrolls()
+    {
+        QFETCH(InputTable, table);
+
+        Fixture f;
+        ListBox* box = TableOf(*f.window, table);
+        QStringList rows;
+        for (int row = 0; row < 30; ++row)
+            rows.append(QStringLiteral("N%1|1|1|1|1").arg(row));
+        FillTable(*box, table, rows);
+        QVERIFY(WindowTesting::showWindow(*f.window));
+        ShowTable(*f.window, *box);
+        const QStringList before = TableLines(*box);
+        f.countRecalculations();
+        QHeaderView* header = box->horizontalHeader();
+        for (int column = 0; column < box->columnCount(); ++column) {
+            box->verticalScrollBar()->setValue(0);
+            const QPoint heading(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2);
+            QCOMPARE(TurnWheelOnScreen(header->viewport(), heading, -120), header->viewport());
+            QVERIFY2(box->verticalScrollBar()->value() > 0, qPrintable(header->model()->headerData(
+                                                                column, Qt::Horizontal).toString()));
+        }
         QCOMPARE(TableLines(*box), before);
         QCOMPARE(f.recalculations(), 0);
     }

@@ -1,0 +1,88 @@
+// The section tables and the section checks of the main window.
+
+#include "window/window1.h"
+
+#include "model/editing.h"
+#include "sections/sectionchecks.h"
+#include "sections/sectiontables.h"
+#include "solver/deflection.h"
+#include "window/controls.h"
+#include "window/dialogs.h"
+#include "window/listbox.h"
+
+#include <QTextEdit>
+
+void Window1::LoadSteelTables()
+{
+    const SteelCatalogueLoad load = LoadSteelCatalogue(baseFolder());
+    steelbeams = load.catalogue;
+    for (const QString& message : load.messages)
+        dialogs().showMessage(message);
+}
+
+void Window1::LoadBeamTypesToPopupMenu()
+{
+    PopupMenu* popup = PopupMenu1();
+    popup->clear();
+    const SectionDesignations list = SteelSectionDesignations(baseFolder());
+    popup->addItems(list.designations);
+    popup->setCurrentIndex(-1); // the list is offered, not chosen from
+    for (const QString& message : list.messages)
+        dialogs().showMessage(message);
+}
+
+void Window1::LoadWoodTables()
+{
+    const TimberCatalogueLoad load = LoadTimberCatalogue(baseFolder(), PopupMenu5()->currentIndex());
+    woodbeams = load.catalogue;
+    if (!load.logLine.isEmpty())
+        txtDebug()->setPlainText(load.logLine);
+    for (const QString& message : load.messages)
+        dialogs().showMessage(message);
+}
+
+void Window1::PopupMenu5_SelectionChanged(int)
+{
+    LoadWoodTables();
+}
+
+void Window1::FindBeam(double Vd, double Md)
+{
+    txtDebug()->setPlainText(SteelSectionLog(Vd, Md, PopupMenuMindeststreckgrenze()->currentText(),
+                                             PopupMenuDezimalStellen()->currentText(),
+                                             steelbeams.value_or(SectionCatalogue())));
+}
+
+void Window1::Button12_Pressed()
+{
+    if (lastCalculationFailed)
+        txtDebug()->setPlainText(LastCalculationFailedMessage());
+    else
+        FindBeam(maxQuerkraftWert, maxMomentWert);
+}
+
+void Window1::FindWoodBeam(double b, double h, double Md, double Vd)
+{
+    txtDebug()->setPlainText(TimberSizingLog(b, h, Md, Vd, PopupMenu5()->currentIndex()));
+}
+
+void Window1::Button13_Pressed()
+{
+    if (lastCalculationFailed)
+        txtDebug()->setPlainText(LastCalculationFailedMessage());
+    else
+        FindWoodBeam(TimberSizeValue(PopupMenuHolzBalkenBreite()->selectedText()),
+                     TimberSizeValue(PopupMenuHolzBalkenHoehe()->selectedText()), maxMomentWert, maxQuerkraftWert);
+}
+
+void Window1::CalculateTotalDeflection(const ListBox* pointLoads, const ListBox* supports)
+{
+    txtDebug()->setPlainText(DeflectionLog(*pointLoads, *supports, PopupMenu1()->selectedText(),
+                                           steelbeams.value_or(SectionCatalogue())));
+}
+
+// The button stays hidden and disabled, as does its section popup.
+void Window1::Button14_Pressed()
+{
+    CalculateTotalDeflection(ListBox1(), ListBox2());
+}

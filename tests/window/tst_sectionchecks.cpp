@@ -1,0 +1,270 @@
+#include "fakedialogs.h"
+#include "model/numbers.h"
+#include "window/controls.h"
+#include "window/listbox.h"
+#include "window/window1.h"
+#include "windowtesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+const QString kMissingFolder = QStringLiteral("Fehler: Der Ordner 'Tabellen' wurde nicht gefunden oder ist leer.");
+const QString kLastFailed =
+    QStringLiteral("Fehler: Die letzte Berechnung ist fehlgeschlagen. Bitte zuerst die Eingaben korrigieren.");
+
+struct OpenedWindow
+{
+    explicit OpenedWindow(const QString& baseFolder) : window(services(baseFolder)) { window.Event_Opening(); }
+    Window1Services services(const QString& baseFolder)
+    {
+        Window1Services s = WindowTesting::withDialogs(dialogs);
+        s.baseFolder = baseFolder;
+        return s;
+    }
+    FakeDialogs dialogs;
+    Window1 window;
+};
+
+// A window opened on a base folder with the shipped tables.
+struct ShippedWindow
+{
+    QTemporaryDir base;
+    bool copied = WindowTesting::CopyShippedTables(base.path());
+    OpenedWindow opened{base.path()};
+    Window1& window = opened.window;
+
+    // Shows the window with the page "Lösungswege" in front.
+    bool showLogPage()
+    {
+        if (!WindowTesting::showActiveWindow(window))
+            return false;
+        window.TabPanel2()->setCurrentIndex(1);
+        return true;
+    }
+};
+
+// The section shown under each "Trägertyp: " line of the steel log.
+QStringList steelProposals(const QString& log)
+{
+    QStringList proposals;
+    const QStringList lines = log.split(LineEnd());
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].startsWith(QStringLiteral("Trägertyp: ")))
+            proposals.append(lines[i].mid(11) + u' ' + lines[i + 1]);
+    return proposals;
+}
+
+} // namespace
+
+class TestSectionChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowTesting::useProgramStyle(); }
+
+    void openingLoadsTheSteelTables()
+    {
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        OpenedWindow& opened = shipped.opened;
+        QVERIFY(shipped.opened.dialogs.messages.isEmpty());
+        QVERIFY(opened.window.steelbeams);
+        QCOMPARE(opened.window.steelbeams->keys(), (QStringList{"HEA", "HEB", "HEM"}));
+        for (const QString& series : opened.window.steelbeams->keys())
+            QCOMPARE(opened.window.steelbeams->value(series).size(), 24);
+        QCOMPARE(opened.window.steelbeams->value("HEB").at(5).value("Section"), QStringLiteral("200"));
+        QCOMPARE(opened.window.steelbeams->value("HEB").at(5).value("Iy"), QStringLiteral("56960000"));
+    }
+
+    void openingWithoutTables_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("no folder: one message") << false << QStringList{kMissingFolder};
+        QTest::newRow("empty folder: none") << true << QStringList();
+    }
+    void openingWithoutTables()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QStringList, messages);
+        QTemporaryDir base;
+        if (folder)
+            QDir(base.path()).mkdir(QStringLiteral("Tabellen"));
+        OpenedWindow opened(base.path());
+        QCOMPARE(opened.dialogs.messages, messages);
+        QVERIFY(opened.window.steelbeams);
+        QVERIFY(opened.window.steelbeams->isEmpty());
+
+        opened.window.maxQuerkraftWert = 50.0;
+        opened.window.maxMomentWert = 100.0;
+        opened.window.Button12_Pressed();
+        QVERIFY(opened.window.txtDebug()->toPlainText().endsWith(
+            QStringLiteral("Fehler: Es wurden keine gültigen Trägerdaten für die vorgegebenen Typen gefunden.")
+            + LineEnd()));
+    }
+
+    // The user's way: the yield strength typed over the chosen one, a click on the button.
+    void steelButtonAsTheUserPressesIt()
+    {
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
+        QVERIFY(shipped.showLogPage());
+        window.maxQuerkraftWert = 150.0;
+        window.maxMomentWert = 400.0;
+
+        QTest::mouseClick(window.Button12(), Qt::LeftButton);
+        QCOMPARE(steelProposals(window.txtDebug()->toPlainText()),
+                 (QStringList{"HEA 300", "HEB 260", "HEM 220"}));
+
+        QLineEdit* typed = window.PopupMenuMindeststreckgrenze()->lineEdit();
+        typed->selectAll();
+        QTest::keyClicks(typed, QStringLiteral("235"));
+        QTest::mouseClick(window.Button12(), Qt::LeftButton);
+        const QString log = window.txtDebug()->toPlainText();
+        QVERIFY(log.contains(QStringLiteral("  Mindeststreckgrenze (Mpa): 235") + LineEnd()));
+        QCOMPARE(steelProposals(log), (QStringList{"HEA 340", "HEB 300", "HEM 240"}));
+
+        // A yield strength that is no number is refused in the log, nothing escapes.
+        typed->selectAll();
+        QTest::keyClicks(typed, QStringLiteral("S235"));
+        QTest::mouseClick(window.Button12(), Qt::LeftButton);
+        QCOMPARE(window.txtDebug()->toPlainText(),
+                 QStringLiteral("Fehler: Die Mindeststreckgrenze muss eine Zahl größer als 0 sein."));
+        QVERIFY(shipped.opened.dialogs.messages.isEmpty());
+    }
+
+    void steelCheckAfterAFailedCalculation()
+    {
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
+        window.maxQuerkraftWert = 150.0;
+        window.maxMomentWert = 400.0;
+        window.lastCalculationFailed = true;
+        window.Button12_Pressed();
+        QCOMPARE(window.txtDebug()->toPlainText(), kLastFailed);
+
+        window.lastCalculationFailed = false;
+        window.maxQuerkraftWert = 0.0;
+        window.Button12_Pressed();
+        QCOMPARE(window.txtDebug()->toPlainText(),
+                 QStringLiteral("Fehler: Vd (Maximale Querkraft) und Md (Maximales Moment) dürfen nicht 0 sein."));
+    }
+
+    void timberTablesFollowTheClassPopup()
+    {
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
+        QVERIFY(window.woodbeams);
+        QCOMPARE(window.woodbeams->keys(), QStringList{"C24"});
+        QVERIFY(!window.woodbeams->value("C24").isEmpty());
+        QCOMPARE(window.txtDebug()->toPlainText(), QString());
+
+        QVERIFY(shipped.showLogPage());
+        window.txtDebug()->setPlainText(QStringLiteral("vorher"));
+        QTest::keyClick(window.PopupMenu5(), Qt::Key_Down); // "C24"
+        QCOMPARE(window.woodbeams->keys(), QStringList{"GL24H"});
+        QCOMPARE(window.txtDebug()->toPlainText(), QStringLiteral("vorher"));
+        QTest::keyClick(window.PopupMenu5(), Qt::Key_Down); // "C30": no tables of its own
+        QCOMPARE(window.txtDebug()->toPlainText(), QStringLiteral("Fehler: Ungültige Holzart ausgewählt."));
+        QVERIFY(window.woodbeams->isEmpty());
+        QVERIFY(shipped.opened.dialogs.messages.isEmpty());
+
+        // The sizing works for every class: the one chosen when the button is pressed.
+        window.maxMomentWert = 25.0;
+        window.maxQuerkraftWert = 20.0;
+        QTest::mouseClick(window.Button13(), Qt::LeftButton);
+        QVERIFY(window.txtDebug()->toPlainText().contains(QStringLiteral("  Holzart: C30") + LineEnd()));
+        window.PopupMenu5()->setCurrentIndex(0);
+        QTest::mouseClick(window.Button13(), Qt::LeftButton);
+        const QStringList lines = window.txtDebug()->toPlainText().split(LineEnd());
+        QCOMPARE(lines.value(5), QStringLiteral("  Holzart: C16"));
+        QCOMPARE(lines.value(19),
+                 QStringLiteral("Gewählte endgültige Höhe (h): 280.00 mm (aufgerundet auf 40er Raster)"));
+
+        // A height chosen clears the width: the width is sized for it.
+        QTest::keyClick(window.PopupMenuHolzBalkenHoehe(), Qt::Key_Down); // 60 mm
+        QTest::mouseClick(window.Button13(), Qt::LeftButton);
+        QVERIFY(window.txtDebug()->toPlainText().contains(QStringLiteral("  Gewünschte Breite (b): Nicht angegeben mm")));
+        QVERIFY(window.txtDebug()->toPlainText().contains(QStringLiteral("  Gewünschte Höhe (h): 60.00 mm")));
+
+        window.lastCalculationFailed = true;
+        QTest::mouseClick(window.Button13(), Qt::LeftButton);
+        QCOMPARE(window.txtDebug()->toPlainText(), kLastFailed);
+    }
+
+    void faultyTimberTableAtOpening()
+    {
+        QTemporaryDir base;
+        QVERIFY(WindowTesting::CopyShippedTables(base.path()));
+        QFile file(base.filePath(QStringLiteral("Tabellen/C24.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("b (mm)\n60\n");
+        file.close();
+        OpenedWindow opened(base.path());
+        QCOMPARE(opened.dialogs.messages,
+                 QStringList{"Fehler: In der Holztabelle C24.csv fehlt die Spalte \"h (mm)\"."});
+        QCOMPARE(opened.window.steelbeams->size(), 3);
+        QVERIFY(opened.window.woodbeams->isEmpty());
+    }
+
+    void sectionListOfTheDeflectionPopup()
+    {
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        OpenedWindow& opened = shipped.opened;
+        PopupMenu* popup = opened.window.PopupMenu1();
+        QCOMPARE(popup->count(), 0); // nothing fills it in the running program
+        opened.window.LoadBeamTypesToPopupMenu();
+        opened.window.LoadBeamTypesToPopupMenu();
+        QCOMPARE(popup->count(), 72);
+        QCOMPARE(popup->itemText(0), QStringLiteral("HEA 100"));
+        QCOMPARE(popup->itemText(24), QStringLiteral("HEB 100"));
+        QCOMPARE(popup->itemText(71), QStringLiteral("HEM 1000"));
+        QCOMPARE(popup->currentIndex(), -1);
+        QVERIFY(!popup->isVisibleTo(&opened.window));
+        QVERIFY(!popup->isEnabled());
+    }
+
+    // Reached through its operation: its button and popup stay hidden and disabled.
+    void deflectionCheck()
+    {
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
+        QVERIFY(shipped.showLogPage());
+        for (QWidget* control : std::initializer_list<QWidget*>{window.Button14(), window.PopupMenu1()}) {
+            QVERIFY(!control->isVisible());
+            QVERIFY(!control->isEnabled());
+        }
+        window.ListBox2()->addRow({"A1", "0", "", "0"});
+        window.ListBox2()->addRow({"A2", "6", "", "0"});
+        window.ListBox1()->addRow({"Fz1", "50", "3"});
+
+        window.CalculateTotalDeflection(window.ListBox1(), window.ListBox2());
+        QCOMPARE(window.txtDebug()->toPlainText(), QStringLiteral("Fehler: Iy-Wert konnte nicht abgerufen werden."));
+
+        window.LoadBeamTypesToPopupMenu();
+        window.PopupMenu1()->setCurrentIndex(window.PopupMenu1()->findText(QStringLiteral("HEB 200")));
+        window.Button14_Pressed();
+        // P·L³/(48·E·I) = 50'000 N · 6'000³ mm³ / (48 · 210'000 N/mm² · 56'960'000 mm⁴) = 18.81 mm
+        const QString log = window.txtDebug()->toPlainText();
+        QVERIFY(log.contains(QStringLiteral("Flächenträgheitsmoment (Iy): 56960000 mm⁴") + LineEnd()));
+        QVERIFY(log.endsWith(QStringLiteral("Gesamtdurchbiegung: 18.81 mm")));
+        QVERIFY(!window.Button14()->isVisible());
+        QVERIFY(!window.PopupMenu1()->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestSectionChecks)
+#include "tst_sectionchecks.moc"
