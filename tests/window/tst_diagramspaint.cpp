@@ -111,6 +111,33 @@ private slots:
         QVERIFY(!Window2::isOpen());
     }
 
+    void windowShowsWhatTheCanvasAloneShows()
+    {
+        // On screen the canvas paints at its place inside the window, with
+        // the fills of both diagrams reaching to the canvas's far edges.
+        FakeDialogs dialogs;
+        Window1 window(WindowTesting::withDialogs(dialogs));
+        QVERIFY(WindowTesting::showWindow(window));
+        workedExample(window);
+        window.MomentenverlaufAnzeigen = true;
+        window.QuerkraftverlaufAnzeigen = true;
+        Canvas* canvas = window.Canvas1();
+        const QImage alone = canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage inWindow = window.grab()
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_ARGB32)
+                                    .copy(QRect(canvas->mapTo(&window, QPoint(0, 0)), canvas->size()));
+        QCOMPARE(inWindow.size(), alone.size());
+        QVERIFY(blueFill(alone, canvas->width() / 2 - 250) > 100);
+        // Qt anti-aliases strokes a little differently under the window's clip
+        // (a few edge pixels of the ticks drawn twice); every fill is the same.
+        int differ = 0;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x)
+                differ += inWindow.pixel(x, y) != alone.pixel(x, y) ? 1 : 0;
+        QVERIFY2(differ < 100, qPrintable(QString::number(differ)));
+    }
+
     void stepLogGoesToTheDebuggingWindow()
     {
         FakeDialogs dialogs;
