@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -26,17 +27,61 @@ bool DiagramFrame::usable() const
            && std::isfinite(baselineY) && std::isfinite(beamStartX) && std::isfinite(u / spanLength);
 }
 
+static bool mergesWith(const LoadEntry& entry, double position)
+{
+    return std::abs(entry.position - position) < MergeTolerance;
+}
+
+static void mergeInto(LoadEntry& entry, double force, const QString& kind)
+{
+    entry.force += force;
+    entry.name += QStringLiteral(", ") + kind;
+}
+
 void AddLoadEntry(QList<LoadEntry>& entries, double position, double force, const QString& kind)
 {
     for (LoadEntry& entry : entries) {
-        if (std::abs(entry.position - position) < MergeTolerance) {
-            entry.force += force;
-            entry.name += QStringLiteral(", ") + kind;
+        if (mergesWith(entry, position)) {
+            mergeInto(entry, force, kind);
             return;
         }
     }
     entries.append(LoadEntry{position, force, kind});
 }
+
+namespace {
+
+// AddLoadEntry for many forces: the entries near a position are found by
+// position instead of by a walk through the whole list. Entries lie at least
+// the tolerance apart, so at most two lie near any position; of those the
+// first in list order takes the force, as in the walk.
+class EntryIndex
+{
+public:
+    explicit EntryIndex(QList<LoadEntry>& entries) : m_entries(entries) {}
+
+    void add(double position, double force, const QString& kind)
+    {
+        int first = -1;
+        // Twice the tolerance either side, so that rounding of the bounds never hides a match.
+        for (auto it = m_byPosition.lower_bound(position - 2 * MergeTolerance);
+             it != m_byPosition.end() && it->first < position + 2 * MergeTolerance; ++it)
+            if (mergesWith(m_entries[it->second], position) && (first < 0 || it->second < first))
+                first = it->second;
+        if (first >= 0) {
+            mergeInto(m_entries[first], force, kind);
+            return;
+        }
+        m_byPosition.emplace(position, static_cast<int>(m_entries.size()));
+        m_entries.append(LoadEntry{position, force, kind});
+    }
+
+private:
+    QList<LoadEntry>& m_entries;
+    std::multimap<double, int> m_byPosition;
+};
+
+} // namespace
 
 void DiagramLog::line(const QString& text)
 {
@@ -80,13 +125,14 @@ ShearEntries BuildLoadEntries(const ShearLoads& loads, const DiagramFrame& frame
 {
     ShearEntries result;
     QList<LoadEntry>& entries = result.entries;
+    EntryIndex index(entries);
     const auto F = [log](double v) { return log->number(v); };
 
     if (log)
         log->line(QStringLiteral("Lese Punktlasten und Positionen aus ListBox1 ein..."));
     for (const ShearLoads::PointLoad& load : loads.pointLoads) {
         const double f = signedMagnitude(load.force, load.uplift);
-        AddLoadEntry(entries, load.position, f, QStringLiteral("Punktlast"));
+        index.add(load.position, f, QStringLiteral("Punktlast"));
         if (log)
             log->line(QStringLiteral("Punktlast hinzugefügt: Position=") + F(load.position) + QStringLiteral(", Kraft=")
                       + F(f) + QStringLiteral(", Name=Punktlast"));
@@ -96,8 +142,8 @@ ShearEntries BuildLoadEntries(const ShearLoads& loads, const DiagramFrame& frame
         log->line(QStringLiteral("Lese Streckenlasten und Positionen aus ListBox4 ein..."));
     for (const ShearLoads::DistributedLoad& load : loads.distributedLoads) {
         const double q = signedMagnitude(load.intensity, load.uplift);
-        AddLoadEntry(entries, load.start, 0, QStringLiteral("StreckenlastStart"));
-        AddLoadEntry(entries, load.start + load.length, load.length * q, QStringLiteral("StreckenlastEnde"));
+        index.add(load.start, 0, QStringLiteral("StreckenlastStart"));
+        index.add(load.start + load.length, load.length * q, QStringLiteral("StreckenlastEnde"));
         if (log)
             log->line(QStringLiteral("Streckenlast hinzugefügt: StartPosition=") + F(load.start)
                       + QStringLiteral(", Länge=") + F(load.length) + QStringLiteral(", Kraft/m=") + F(q)
@@ -107,7 +153,7 @@ ShearEntries BuildLoadEntries(const ShearLoads& loads, const DiagramFrame& frame
     if (log)
         log->line(QStringLiteral("Lese Lagerreaktionen aus ListBox2 ein..."));
     for (const ShearLoads::Support& support : loads.supports) {
-        AddLoadEntry(entries, support.position, -support.reaction, QStringLiteral("Lagerreaktion"));
+        index.add(support.position, -support.reaction, QStringLiteral("Lagerreaktion"));
         if (log)
             log->line(QStringLiteral("Lagerreaktion hinzugefügt: Position=") + F(support.position)
                       + QStringLiteral(", Kraft=") + F(support.reaction) + QStringLiteral(", Name=Lagerreaktion"));
@@ -179,6 +225,7 @@ private:
         if (first == FirstPoint::LeftmostEntry && !entries.entryOrder.isEmpty())
             p0 = list[entries.entryOrder.first()].position;
         const double x0 = first == FirstPoint::BeamStart ? frame.beamStartX : frame.xOf(p0);
+        m.points.reserve(2 + 2 * list.size());
         appendUnlessPlaced(x0, b, 0, p0);
         if (log)
             log->line(QStringLiteral("Punkt hinzugefügt: X=") + F(x0) + QStringLiteral(", Y=") + F(b)
@@ -227,13 +274,23 @@ private:
     {
         if (log)
             log->line(QStringLiteral("Berücksichtige Streckenlasten im zweiten Durchgang..."));
+        // Along a polyline whose positions ascend, a load of positive length
+        // cannot end its walk before its start is reached: its walk may begin
+        // at the first point that reaches the start.
+        const bool ascending = std::is_sorted(m.points.begin(), m.points.end(),
+                                              [](const ShearPoint& a, const ShearPoint& b) { return a.position < b.position; });
         for (const ShearLoads::DistributedLoad& load : loads.distributedLoads) {
             const double q = signedMagnitude(load.intensity, load.uplift);
             const double s = load.start;
             const double e = load.start + load.length;
             const double longest = std::max(load.length, 0.0);
             bool reached = false;
-            for (ShearPoint& point : m.points) {
+            auto from = m.points.begin();
+            if (ascending && load.length >= 0)
+                from = std::partition_point(m.points.begin(), m.points.end(),
+                                            [&](const ShearPoint& point) { return !(point.position > s - MergeTolerance); });
+            for (auto it = from; it != m.points.end(); ++it) {
+                ShearPoint& point = *it;
                 const double p = point.position;
                 if (!reached && p > s - MergeTolerance)
                     reached = true;
@@ -295,6 +352,7 @@ private:
     void cutAreas()
     {
         using Shape = AreaPiece::Shape;
+        m.pieces.reserve(2 * m.points.size());
         for (qsizetype k = 1; k < m.points.size(); ++k) {
             const ShearPoint& a = m.points[k - 1];
             const ShearPoint& c = m.points[k];

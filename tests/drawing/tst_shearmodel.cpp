@@ -93,6 +93,14 @@ private slots:
         QCOMPARE(entries[0].force, 6.0);
         QCOMPARE(entries[0].name, QStringLiteral("Punktlast, StreckenlastStart"));
         QCOMPARE(entries[1].force, 1.0);
+
+        // The model's own reading merges the same way: 1.000006 lies near both
+        // entries and joins the first; 0.999995 lies near 1.0 only.
+        const ShearEntries read = BuildLoadEntries(
+            beam({}, {{1.000012, 1, false}, {1.0, 1, false}, {1.000006, 5, false}, {0.999995, 7, false}}), frameOn(8.5));
+        QCOMPARE(read.entries.size(), 2);
+        QCOMPARE(read.entries[0].force, 6.0);
+        QCOMPARE(read.entries[1].force, 8.0);
     }
 
     void entriesOfTheThreeTables()
