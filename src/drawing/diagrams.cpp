@@ -17,9 +17,9 @@ DiagramOutputs DrawDiagrams(Gfx& g, const DiagramInputs& in)
     }
     DiagramLog* log = stepLog ? &*stepLog : nullptr;
 
-    // One set of entries for both diagrams; the moment diagram's polyline
-    // starts at the leftmost entry, which is the beam's start unless an entry
-    // lies left or right of it.
+    // One set of entries for both diagrams. The moment diagram's polyline
+    // starts at the leftmost entry, the shear diagram's at the beam's start:
+    // one model serves both when the two are the same place.
     const ShearEntries entries = BuildLoadEntries(in.loads, in.frame, log);
     const ShearModel momentModel = BuildShearModel(entries, in.loads, in.frame, FirstPoint::LeftmostEntry);
     std::optional<ShearModel> ownShearModel;
