@@ -1,5 +1,7 @@
 #include "drawing/paintergfx.h"
 
+#include <QPaintEngine>
+
 #include <QPaintDevice>
 #include <QPolygonF>
 #include <QTextLayout>
@@ -103,7 +105,11 @@ PainterGfx::PainterGfx(QPainter& painter, GfxTextCache* cache, Speed speed)
     m_strips = speed == Speed::Fast && !painter.hasClipping() && toDevice.type() <= QTransform::TxTranslate
                && toDevice.dx() == std::round(toDevice.dx()) && toDevice.dy() == std::round(toDevice.dy());
     m_shiftY = toDevice.dy();
-    m_deviceRows = device->height();
+    // A widget paints into its window's backing store, shifted to its place
+    // there: the rows and columns that strips are cut from are the store's.
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : device;
+    m_deviceRows = target->height();
+    m_deviceColumns = target->width();
 }
 
 PainterGfx::~PainterGfx() = default;
@@ -247,7 +253,7 @@ void PainterGfx::shape(Mode mode, double top, double bottom, const Draw& draw)
     }
     const QTransform toDevice = m_painter.deviceTransform();
     const int left = static_cast<int>(-toDevice.dx());
-    const int width = m_painter.device()->width();
+    const int width = m_deviceColumns;
     const int strips = (rows + MostStripRows - 1) / MostStripRows;
     int from = firstRow - 2; // a little room above and below for rounding
     for (int strip = 1; strip <= strips; ++strip) {

@@ -134,6 +134,7 @@ private:
     // logical to device coordinates by a whole-pixel shift and has no clip.
     bool m_strips = false;
     int m_deviceRows = 0;
+    int m_deviceColumns = 0;
     double m_shiftY = 0;
 
     // Plain: the font and metrics of the last font size and bold state asked for.
