@@ -81,9 +81,9 @@ inline void load(Window1& window, const Model& model)
     fill(window.ListBox4(), model.distributedLoads, {4});
 }
 
-// What the display shows while it is measured. The diagrams join here once
-// they are drawn: a mode that switches both on, e.g.
-//   {"both diagrams", [](Window1& w) { w.MomentenverlaufAnzeigen = w.QuerkraftverlaufAnzeigen = true; }}
+// What the display shows while it is measured: the sketch alone (the moment
+// diagram's model and maxima are computed on every paint all the same), with
+// the shear force diagram, and with both diagrams.
 struct DisplayMode
 {
     const char* name;
@@ -92,7 +92,13 @@ struct DisplayMode
 
 inline QList<DisplayMode> displayModes()
 {
-    return {{"sketch", [](Window1&) {}}};
+    const auto show = [](bool moment, bool shear) {
+        return [moment, shear](Window1& w) {
+            w.MomentenverlaufAnzeigen = moment;
+            w.QuerkraftverlaufAnzeigen = shear;
+        };
+    };
+    return {{"sketch", show(false, false)}, {"shear", show(false, true)}, {"both", show(true, true)}};
 }
 
 struct Spread

@@ -135,13 +135,11 @@ private:
     Applied m_applied;
     mutable GfxTextCache::Font* m_font = nullptr; // of m_fontKey
     mutable std::pair<int, bool> m_fontKey{-1, false};
-    // Strips are cut along device rows: possible where the painter maps
-    // logical to device coordinates by a whole-pixel shift and has no clip.
     QVarLengthArray<QLineF, 64> m_lines; // drawn with m_linesState
     GfxState m_linesState;
+    // Strips are cut along device rows: possible where the painter maps its
+    // coordinates to the device's by a whole-pixel shift and has no clip.
     bool m_strips = false;
-    int m_deviceRows = 0;
-    double m_shiftY = 0;
 
     // Plain: the font and metrics of the last font size and bold state asked for.
     QFont m_baseFont;

@@ -13,6 +13,10 @@
 #include <memory>
 
 class Canvas;
+class Gfx;
+struct DiagramOutputs;
+struct PaintSnapshot;
+struct SketchGeometry;
 class ComboBox;
 class Dialogs;
 class ListBox;
@@ -322,6 +326,9 @@ private:
     QHash<QString, QPointer<QWidget>> m_controls;
     Anchors m_anchors;
     QList<void (Window1::*)()> m_openingSteps;
+    // Both diagrams over the sketch just drawn on g; the results for the window's properties and texts.
+    DiagramOutputs DrawDiagramsOnCanvas(Gfx& g, const PaintSnapshot& snapshot, const SketchGeometry& geometry);
+
     // A span message is waiting to be shown after the paint that found the span unusable.
     bool m_spanMessagePending = false;
 };

@@ -1,13 +1,38 @@
 #include "window/window1.h"
 
+#include "drawing/diagrams.h"
 #include "drawing/paintergfx.h"
 #include "drawing/sketch.h"
+#include "window/calculationlog.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
 #include "window/listbox.h"
+#include "window/window2.h"
 
 #include <QCheckBox>
 #include <QMetaObject>
+#include <QTextEdit>
+
+// The diagrams take the loads and reactions from the paint's snapshot; the
+// reaction cells hold what the last calculation wrote.
+DiagramOutputs Window1::DrawDiagramsOnCanvas(Gfx& g, const PaintSnapshot& snapshot, const SketchGeometry& geometry)
+{
+    const std::optional<ShearLoads> loads = ShearLoadsOf(snapshot);
+    if (!loads || !snapshot.decimals || !snapshot.fontSize)
+        return {};
+    DiagramInputs in;
+    in.loads = *loads;
+    in.frame = DiagramFrame{g.width(), g.height(), static_cast<double>(geometry.baselineY),
+                            static_cast<double>(geometry.beamStartX), geometry.spanLength};
+    in.decimals = *snapshot.decimals;
+    in.fontSize = *snapshot.fontSize;
+    in.canvasHeight = Canvas1()->height();
+    in.MomentenverlaufAnzeigen = MomentenverlaufAnzeigen;
+    in.QuerkraftverlaufAnzeigen = QuerkraftverlaufAnzeigen;
+    in.QuerkraftverlaufDebug = QuerkraftverlaufDebug;
+    in.lastCalculationFailed = lastCalculationFailed;
+    return DrawDiagrams(g, in);
+}
 
 void Window1::Canvas1_Paint(QPainter& painter)
 {
@@ -28,10 +53,21 @@ void Window1::Canvas1_Paint(QPainter& painter)
     PainterGfx g(painter, &canvas->textCache());
     const SketchResult result = DrawBeamSketch(g, snapshot, settings);
 
-    if (result.stoppedAt == SketchStage::Span) {
-        // Nothing to size a section for on a beam without length.
-        maxQuerkraftWert = 0.0;
-        maxMomentWert = 0.0;
+    // The maxima follow the current model on every paint, shown or not; where
+    // no diagram can be built (no usable span, stale reactions, a beam on more
+    // than two supports) there is nothing to size a section for: both are 0.
+    const DiagramOutputs diagrams =
+        result.diagramsAllowed ? DrawDiagramsOnCanvas(g, snapshot, result.geometry) : DiagramOutputs{};
+    maxQuerkraftWert = diagrams.maxQuerkraftWert;
+    maxMomentWert = diagrams.maxMomentWert;
+    // The log's page is hidden while the canvas paints: the text waits there unlaid.
+    if (diagrams.calculationLog)
+        txtDebug()->setPlainText(*diagrams.calculationLog);
+    if (diagrams.stepLog) {
+        // The debugging window may have to be created: not inside a paint.
+        QMetaObject::invokeMethod(
+            this, [log = *diagrams.stepLog] { Window2::instance()->TextArea1()->setPlainText(log); },
+            Qt::QueuedConnection);
     }
     if (result.spanCheckFailed && !m_spanMessagePending) {
         // No modal dialog inside a paint: tell the user once the paint is over,

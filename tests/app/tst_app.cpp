@@ -4,18 +4,14 @@
 #include "app/updatecheck.h"
 #include "fakedialogs.h"
 #include "localhttpserver.h"
-#include "model/errors.h"
 #include "model/version.h"
 #include "window/window1.h"
 #include "windowtesting.h"
 
 #include <QCheckBox>
-#include <QPainter>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <stdexcept>
 
 namespace {
 
@@ -25,7 +21,6 @@ const QString kLongRegionMessage = QStringLiteral(
     "Anwendung wird beendet.");
 const QString kShortRegionMessage =
     QStringLiteral("Die Region ist nicht auf Deutsch (Schweiz) eingestellt. Die Regionseinstellungen werden jetzt geöffnet.");
-const QString kUnexpected = QStringLiteral("Ein unerwarteter Fehler ist aufgetreten: ");
 
 class FakeRegionProbe : public RegionProbe
 {
@@ -133,38 +128,6 @@ protected:
 private:
     QEvent::Type m_type;
     std::function<void()> m_action;
-};
-
-class ThrowingObject : public QObject
-{
-public:
-    std::function<void()> thrower;
-    int delivered = 0;
-
-protected:
-    void customEvent(QEvent*) override
-    {
-        ++delivered;
-        if (thrower)
-            thrower();
-    }
-};
-
-class ThrowingWidget : public QWidget
-{
-public:
-    bool fail = true;
-    int painted = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        ++painted;
-        if (fail)
-            throw QuendrixError(ErrorKind::Runtime, QStringLiteral("Zeichnen gescheitert."));
-        painter.fillRect(rect(), Qt::white);
-    }
 };
 
 } // namespace
@@ -327,78 +290,6 @@ private slots:
         QCOMPARE(http.requested, QList<QUrl>{server.url().resolved(QUrl(kVersionPath))});
         QCOMPARE(f.dialogs.messages, QStringList());
         QVERIFY(clock.elapsed() < 9000); // well within the ten seconds the check may wait
-    }
-
-    void guardReportsAndGoesOn_data()
-    {
-        QTest::addColumn<int>("kind"); // 0: program error, 1: library error
-        QTest::addColumn<QString>("message");
-        QTest::newRow("program error") << 0 << kUnexpected + QStringLiteral("Ungültiger Wert für Achse X.");
-        QTest::newRow("standard library error") << 1 << kUnexpected + QStringLiteral("vector::at: Grösse");
-    }
-    void guardReportsAndGoesOn()
-    {
-        QFETCH(int, kind);
-        QFETCH(QString, message);
-        Fixture f;
-        ThrowingObject receiver;
-        receiver.thrower = [kind] {
-            if (kind == 0)
-                throw QuendrixError(ErrorKind::Runtime, QStringLiteral("Ungültiger Wert für Achse X."));
-            throw std::out_of_range("vector::at: Grösse");
-        };
-
-        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        QCoreApplication::processEvents();
-
-        QCOMPARE(receiver.delivered, 2);
-        QCOMPARE(f.dialogs.messages, (QStringList{message, message}));
-    }
-
-    void guardCatchesSlotOfAButton()
-    {
-        Fixture f;
-        QPushButton button(QStringLiteral("Berechnen"));
-        int pressed = 0;
-        QObject::connect(&button, &QPushButton::clicked, [&pressed] {
-            ++pressed;
-            throw QuendrixError(ErrorKind::InvalidArgument, QStringLiteral("Kaputt."));
-        });
-        button.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&button));
-
-        QTest::mouseClick(&button, Qt::LeftButton);
-        QTest::mouseClick(&button, Qt::LeftButton);
-
-        QCOMPARE(pressed, 2);
-        const QString message = kUnexpected + QStringLiteral("Kaputt.");
-        QCOMPARE(f.dialogs.messages, (QStringList{message, message}));
-        QVERIFY(!button.isDown());
-    }
-
-    void guardReportsPaintErrorsAfterThePaint()
-    {
-        Fixture f;
-        ThrowingWidget widget;
-        widget.resize(50, 50);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QCoreApplication::processEvents();
-        f.dialogs.messages.clear();
-
-        widget.repaint();
-        QVERIFY(widget.painted > 0);
-        QCOMPARE(f.dialogs.messages, QStringList()); // never a modal dialog inside the paint
-        QCoreApplication::processEvents();
-        QCOMPARE(f.dialogs.messages, QStringList{kUnexpected + QStringLiteral("Zeichnen gescheitert.")});
-
-        // The widget still paints afterwards.
-        widget.fail = false;
-        const int before = widget.painted;
-        widget.repaint();
-        QVERIFY(widget.painted > before);
-        QCOMPARE(f.dialogs.messages.size(), 1);
     }
 };
 

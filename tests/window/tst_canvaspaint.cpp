@@ -166,7 +166,9 @@ private slots:
             QVERIFY(dialogs.messages.isEmpty());
             QCOMPARE(window.TextFieldStreckenLaenge()->text(), span);
         }
-        QCOMPARE(window.maxMomentWert, span.toDouble() > 0 || reported ? 12.0 : 0.0);
+        // A stale maximum never survives a paint: an unusable span gives 0, a
+        // usable one the maximum of the current model, which has no loads here.
+        QCOMPARE(window.maxMomentWert, 0.0);
     }
 };
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "drawing/gfx.h"
+#include "drawing/shearmodel.h"
+#include "model/paintsnapshot.h"
+
+#include <QString>
+
+#include <optional>
+
+// What one paint hands to the two diagrams, after the sketch.
+struct DiagramInputs
+{
+    ShearLoads loads;
+    DiagramFrame frame;
+    qint64 decimals = 2;
+    qint64 fontSize = 20;
+    double canvasHeight = 0; // of Canvas1: the chain's extension lines end 50 px above its bottom
+    bool MomentenverlaufAnzeigen = false;
+    bool QuerkraftverlaufAnzeigen = false;
+    bool QuerkraftverlaufDebug = false;
+    // The reaction cells are stale: the diagrams must not be built from them.
+    bool lastCalculationFailed = false;
+};
+
+struct DiagramOutputs
+{
+    bool drawn = false;           // false: nothing drawn, both maxima 0, no text written
+    double maxQuerkraftWert = 0;  // kN
+    double maxMomentWert = 0;     // kNm
+    // The text that txtDebug holds after the paint: the moment log when the
+    // curve is shown, the area log when the shear diagram is; otherwise none.
+    std::optional<QString> calculationLog;
+    // The shear diagram's step log, while it is shown and QuerkraftverlaufDebug is set.
+    std::optional<QString> stepLog;
+};
+
+// The moment diagram (always computed, so the maxima are current; drawn when
+// MomentenverlaufAnzeigen is set) and then the shear force diagram (when
+// QuerkraftverlaufAnzeigen is set), from one shear model. With more than two
+// supports (statically indeterminate: no reactions), after a failed
+// calculation, on an unusable frame or when a value overflows, nothing is drawn
+// and both maxima are 0.
+DiagramOutputs DrawDiagrams(Gfx& g, const DiagramInputs& in);
+
+// The loads and reactions of the point-load, distributed-load and supports
+// tables as one paint read them; none when a cell that the diagrams need is not
+// a number (such as the empty reaction cells of a beam on more than two supports).
+std::optional<ShearLoads> ShearLoadsOf(const PaintSnapshot& snapshot);

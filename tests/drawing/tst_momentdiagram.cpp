@@ -1,0 +1,213 @@
+#include "beams.h"
+#include "drawing/diagrams.h"
+#include "drawing/paintergfx.h"
+#include "drawing/recordinggfx.h"
+#include "model/numbers.h"
+
+#include <QImage>
+#include <QTest>
+
+using namespace Beams;
+using Kind = GfxCall::Kind;
+
+namespace {
+
+// 100 px per metre: the diagrams run from x 102 to 902 over 8 m, zero line at y 333.
+const DiagramFrame frame8{1004, 600, 333, 102, 8};
+
+const RowColor saggingBox{0, 0, 255, 200};
+const RowColor hoggingBox{255, 0, 0, 200};
+const RowColor curveColour{0, 100, 255, 170};
+
+DiagramInputs momentShown(const ShearLoads& loads, const DiagramFrame& frame = frame8)
+{
+    DiagramInputs in;
+    in.loads = loads;
+    in.frame = frame;
+    in.canvasHeight = 600;
+    in.MomentenverlaufAnzeigen = true;
+    return in;
+}
+
+QList<GfxCall> boxesIn(const RecordingGfx& gfx, const RowColor& colour)
+{
+    QList<GfxCall> found;
+    for (const GfxCall& call : gfx.callsOf(Kind::FillRoundRect))
+        if (call.state.color == colour)
+            found.append(call);
+    return found;
+}
+
+QPainterPath theCurve(const RecordingGfx& gfx)
+{
+    for (const GfxCall& call : gfx.callsOf(Kind::Path))
+        if (call.state.color == curveColour && call.state.penSize == 4)
+            return call.path;
+    return {};
+}
+
+int cubicSegments(const QPainterPath& path)
+{
+    int count = 0;
+    for (int i = 0; i < path.elementCount(); ++i)
+        count += path.elementAt(i).type == QPainterPath::CurveToElement ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestMomentDiagram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void momentLogOfAPointLoadBeam()
+    {
+        // P = 8 kN at 2 m on 8 m: M = P a b / L = 12 under the load, V = 6.
+        RecordingGfx gfx(1004, 600);
+        const DiagramOutputs out = DrawDiagrams(gfx, momentShown(beam({{0, 6}, {8, 2}}, {{2, 8, false}})));
+        const QString eol = LineEnd();
+        QCOMPARE(out.calculationLog,
+                 QStringLiteral("Berechnung der Momente aus den Querkraftflächen:") + eol
+                     + QStringLiteral("Moment 1: (0.00 kNm) + (12.00 kNm) = 12.00 kNm") + eol
+                     + QStringLiteral("Moment 2: (12.00 kNm) + (-12.00 kNm) = 0.00 kNm") + eol + eol
+                     + QStringLiteral(" Das Maximale Feldmoment (Mmax) beträgt: 12.00 kNm") + eol
+                     + QStringLiteral(" Die Maximale Querkraft (Vmax) beträgt: 6.00 kN") + eol);
+        QCOMPARE(out.maxMomentWert, 12.0);
+        QCOMPARE(out.maxQuerkraftWert, 6.0);
+    }
+
+    void hiddenCurveStillStoresTheMaxima()
+    {
+        DiagramInputs in = momentShown(beam({{0, 6}, {8, 2}}, {{2, 8, false}}));
+        in.MomentenverlaufAnzeigen = false;
+        RecordingGfx gfx(1004, 600);
+        const DiagramOutputs out = DrawDiagrams(gfx, in);
+        QVERIFY(out.drawn);
+        QCOMPARE(out.maxMomentWert, 12.0);
+        QCOMPARE(out.maxQuerkraftWert, 6.0);
+        QVERIFY(!out.calculationLog); // txtDebug keeps its text
+        QVERIFY(gfx.calls().isEmpty());
+    }
+
+    void saggingBelowHoggingAbove()
+    {
+        // Sagging: 12 kNm under the load, scale 550 / 24: y = 333 + 275, a blue box
+        // right of the dot, centred on it.
+        RecordingGfx sagging(1004, 600);
+        DrawDiagrams(sagging, momentShown(beam({{0, 6}, {8, 2}}, {{2, 8, false}})));
+        const QList<GfxCall> blue = boxesIn(sagging, saggingBox);
+        QCOMPARE(blue.size(), 1);
+        QCOMPARE(blue.first().rect, QRectF(307, 595, 70, 26));
+        const GfxCall text = sagging.textCalls(QStringLiteral("12.00")).value(0);
+        QCOMPARE(text.state.color, (RowColor{0, 0, 127, 0}));
+        QCOMPARE(text.points.first().x(), 312.0);
+        QVERIFY(std::abs(text.points.first().y() - (595 + 20 - 20.0 / 6)) < 1e-9);
+        QVERIFY(boxesIn(sagging, hoggingBox).isEmpty());
+
+        // Hogging: P = 5 at the tip of a 2 m overhang, -P a = -10 over the right
+        // support, drawn above the beam line in a red box.
+        RecordingGfx hogging(1004, 600);
+        DrawDiagrams(hogging, momentShown(beam({{0, -5.0 / 3}, {6, 5 + 5.0 / 3}}, {{8, 5, false}})));
+        const QList<GfxCall> red = boxesIn(hogging, hoggingBox);
+        QCOMPARE(red.size(), 1);
+        QVERIFY(red.first().rect.bottom() < 333);
+        QCOMPARE(hogging.textCalls(QStringLiteral("-10.00")).size(), 1);
+        // Dots at the start (0), over the support and at the tip.
+        QCOMPARE(hogging.callsOf(Kind::FillOval).size(), 3);
+    }
+
+    void curveBowsUnderDistributedLoads()
+    {
+        RecordingGfx straight(1004, 600);
+        DrawDiagrams(straight, momentShown(beam({{0, 6}, {8, 2}}, {{2, 8, false}})));
+        QCOMPARE(theCurve(straight).elementCount(), 3);
+        QCOMPARE(cubicSegments(theCurve(straight)), 0);
+
+        // q = 2 over 8 m: the two halves, each wholly covered, are cubic.
+        RecordingGfx bowed(1004, 600);
+        DrawDiagrams(bowed, momentShown(beam({{0, 8}, {8, 8}}, {}, {{2, 0, 8, false}})));
+        QCOMPARE(cubicSegments(theCurve(bowed)), 2);
+        QCOMPARE(bowed.textCalls(QStringLiteral("16.00")).size(), 1); // q L^2 / 8
+    }
+
+    void peakOfAPartialLoadWhereTheClosedFormPutsIt()
+    {
+        // q = 10 on [2, 5] and 5 kN at 3.5 m on 10 m: Mmax 68.753125 kNm at 3.775 m.
+        const DiagramFrame frame{1204, 600, 333, 102, 10};
+        RecordingGfx gfx(1204, 600);
+        const DiagramOutputs out =
+            DrawDiagrams(gfx, momentShown(beam({{0, 22.75}, {10, 12.25}}, {{3.5, 5, false}}, {{10, 2, 3, false}}), frame));
+        QVERIFY(std::abs(out.maxMomentWert - 68.753125) < 1e-9);
+        QCOMPARE(out.maxQuerkraftWert, 22.75);
+        const QList<GfxCall> dots = gfx.callsOf(Kind::FillOval);
+        const auto peak = std::max_element(dots.begin(), dots.end(),
+                                           [](const GfxCall& a, const GfxCall& b) { return a.rect.y() < b.rect.y(); });
+        QVERIFY(std::abs(peak->rect.center().x() - (102 + 377.5)) < 1e-9);
+        QCOMPARE(gfx.textCalls(QStringLiteral("68.75")).size(), 1);
+    }
+
+    void smallLoadsKeepExactMaxima()
+    {
+        // 0.3 kN at the middle of a 1 m span: P L / 4 = 0.075 kNm, V = 0.15 kN.
+        RecordingGfx gfx(1004, 600);
+        const DiagramOutputs out = DrawDiagrams(
+            gfx, momentShown(beam({{0, 0.15}, {1, 0.15}}, {{0.5, 0.3, false}}), DiagramFrame{1004, 600, 333, 102, 1}));
+        QVERIFY(std::abs(out.maxMomentWert - 0.075) < 1e-12);
+        QVERIFY(std::abs(out.maxQuerkraftWert - 0.15) < 1e-12);
+        // Below 0.1 kNm nothing is labelled.
+        QVERIFY(boxesIn(gfx, saggingBox).isEmpty());
+    }
+
+    void ownFirstPointLeftOfTheBeam()
+    {
+        // q = 1 from -1 m over 4 m on supports at 0 and 3 (span 3): -q a^2 / 2 =
+        // -0.5 over the left support, 8/9 in the field.
+        RecordingGfx gfx(1004, 600);
+        const DiagramOutputs out = DrawDiagrams(
+            gfx, momentShown(beam({{0, 8.0 / 3}, {3, 4.0 / 3}}, {}, {{1, -1, 4, false}}), DiagramFrame{1004, 600, 333, 102, 3}));
+        QVERIFY(std::abs(out.maxMomentWert - 8.0 / 9) < 1e-12);
+        QCOMPARE(gfx.textCalls(QStringLiteral("-0.50")).size(), 1);
+        QCOMPARE(gfx.textCalls(QStringLiteral("0.89")).size(), 1);
+    }
+
+    void shearDiagramWritesTheLogLast()
+    {
+        DiagramInputs in = momentShown(beam({{0, 6}, {8, 2}}, {{2, 8, false}}));
+        in.QuerkraftverlaufAnzeigen = true;
+        RecordingGfx gfx(1004, 600);
+        const DiagramOutputs out = DrawDiagrams(gfx, in);
+        QVERIFY(out.calculationLog->startsWith(QStringLiteral("Berechnungen der Querkraftflächen:")));
+        // The moment curve first, the shear line over it.
+        const QList<GfxCall> paths = gfx.callsOf(Kind::Path);
+        QCOMPARE(paths.size(), 2);
+        QCOMPARE(paths.first().state.color, curveColour);
+    }
+
+    void sagsBelowTheBeamOnScreen()
+    {
+        // q = 2 over 8 m: the curve hangs below the beam line at midspan, nothing above it.
+        // The canvas of the window's design size: the peak at 335 + (705 - 50) / 2.
+        QImage image(1004, 705, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PainterGfx gfx(painter);
+            DrawDiagrams(gfx, momentShown(beam({{0, 8}, {8, 8}}, {}, {{2, 0, 8, false}}), DiagramFrame{1004, 705, 335, 102, 8}));
+        }
+        const auto curveIn = [&](int x, int fromY, int toY) {
+            for (int y = fromY; y < toY; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                // The translucent curve colour over white.
+                if (c.blue() == 255 && c.red() < 200 && c.green() < 230)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(curveIn(482, 340, 705));
+        QVERIFY(!curveIn(482, 60, 330));
+    }
+};
+
+QTEST_MAIN(TestMomentDiagram)
+#include "tst_momentdiagram.moc"
