@@ -3,10 +3,50 @@
 #include "drawing/momentdiagram.h"
 #include "drawing/shearforces.h"
 
+namespace {
+
+// What both maxima come from: the moment diagram's run over the shared entries.
+struct MomentRun
+{
+    ShearEntries entries;
+    ShearModel model;
+    MomentValues moments;
+};
+
+bool canBuild(const ShearLoads& loads, const DiagramFrame& frame)
+{
+    return loads.supports.size() <= 2 && frame.usable();
+}
+
+MomentRun runMomentModel(const ShearLoads& loads, const DiagramFrame& frame, DiagramLog* log)
+{
+    MomentRun run{BuildLoadEntries(loads, frame, log), {}, {}};
+    run.model = BuildShearModel(run.entries, loads, frame, FirstPoint::LeftmostEntry);
+    run.moments = ComputeMomentValues(run.model, frame);
+    return run;
+}
+
+bool finite(const MomentRun& run)
+{
+    return run.model.finite && run.moments.finite;
+}
+
+} // namespace
+
+DiagramMaxima ComputeDiagramMaxima(const ShearLoads& loads, const DiagramFrame& frame)
+{
+    if (!canBuild(loads, frame))
+        return {};
+    const MomentRun run = runMomentModel(loads, frame, nullptr);
+    if (!finite(run))
+        return {};
+    return {run.model.secondMaxShear, run.moments.maxMoment};
+}
+
 DiagramOutputs DrawDiagrams(Gfx& g, const DiagramInputs& in)
 {
     DiagramOutputs out;
-    if (in.lastCalculationFailed || in.loads.supports.size() > 2 || !in.frame.usable())
+    if (in.lastCalculationFailed || !canBuild(in.loads, in.frame))
         return out;
 
     const bool shear = in.QuerkraftverlaufAnzeigen;
@@ -20,14 +60,14 @@ DiagramOutputs DrawDiagrams(Gfx& g, const DiagramInputs& in)
     // One set of entries for both diagrams. The moment diagram's polyline
     // starts at the leftmost entry, the shear diagram's at the beam's start:
     // one model serves both when the two are the same place.
-    const ShearEntries entries = BuildLoadEntries(in.loads, in.frame, log);
-    const ShearModel momentModel = BuildShearModel(entries, in.loads, in.frame, FirstPoint::LeftmostEntry);
+    const MomentRun run = runMomentModel(in.loads, in.frame, log);
+    const ShearModel& momentModel = run.model;
+    const MomentValues& moments = run.moments;
     std::optional<ShearModel> ownShearModel;
     if (shear && (log || momentModel.points.first().x != in.frame.beamStartX))
-        ownShearModel = BuildShearModel(entries, in.loads, in.frame, FirstPoint::BeamStart, log);
+        ownShearModel = BuildShearModel(run.entries, in.loads, in.frame, FirstPoint::BeamStart, log);
     const ShearModel& shearModel = ownShearModel ? *ownShearModel : momentModel;
-    const MomentValues moments = ComputeMomentValues(momentModel, in.frame);
-    if (!momentModel.finite || !moments.finite || (shear && !shearModel.finite))
+    if (!finite(run) || (shear && !shearModel.finite))
         return out;
 
     out.drawn = true;

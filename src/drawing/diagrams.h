@@ -43,6 +43,17 @@ struct DiagramOutputs
 // and both maxima are 0.
 DiagramOutputs DrawDiagrams(Gfx& g, const DiagramInputs& in);
 
+struct DiagramMaxima
+{
+    double maxQuerkraftWert = 0; // kN
+    double maxMomentWert = 0;    // kNm
+};
+
+// The two maxima as DrawDiagrams finds them on the same frame, without drawing
+// or writing anything: 0 where it would draw nothing. The caller leaves out a
+// failed calculation.
+DiagramMaxima ComputeDiagramMaxima(const ShearLoads& loads, const DiagramFrame& frame);
+
 // The loads and reactions of the point-load, distributed-load and supports
 // tables as one paint read them; none when a cell that the diagrams need is not
 // a number (such as the empty reaction cells of a beam on more than two supports).

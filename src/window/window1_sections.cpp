@@ -2,7 +2,10 @@
 
 #include "window/window1.h"
 
+#include "drawing/diagrams.h"
+#include "drawing/sketch.h"
 #include "model/editing.h"
+#include "model/paintsnapshot.h"
 #include "sections/sectionchecks.h"
 #include "sections/sectiontables.h"
 #include "solver/deflection.h"
@@ -11,6 +14,34 @@
 #include "window/listbox.h"
 
 #include <QTextEdit>
+
+namespace {
+
+// The paint stores the maxima, but the checks cannot wait for one: the canvas
+// does not paint while the log's page is in front, and an edit that the press
+// on a check's button commits is calculated before any paint. So the checks
+// take them from the tables as they are now, on the canvas's frame, as the
+// next paint will find them.
+void updateMaxima(Window1& window)
+{
+    const PaintSnapshot snapshot = ReadPaintSnapshot(
+        *window.ListBox2(), *window.ListBox1(), *window.ListBox3(), *window.ListBox4(),
+        window.TextFieldStreckenLaenge()->text(), QString(), QString());
+    const std::optional<ShearLoads> loads = ShearLoadsOf(snapshot);
+    const Canvas* canvas = window.Canvas1();
+    const SketchGeometry geometry = ComputeSketchGeometry(canvas->width(), canvas->height(), snapshot.span.value_or(0));
+    DiagramMaxima maxima;
+    if (loads && geometry.usable)
+        maxima = ComputeDiagramMaxima(*loads, DiagramFrame{static_cast<double>(canvas->width()),
+                                                           static_cast<double>(canvas->height()),
+                                                           static_cast<double>(geometry.baselineY),
+                                                           static_cast<double>(geometry.beamStartX),
+                                                           geometry.spanLength});
+    window.maxQuerkraftWert = maxima.maxQuerkraftWert;
+    window.maxMomentWert = maxima.maxMomentWert;
+}
+
+} // namespace
 
 void Window1::LoadSteelTables()
 {
@@ -57,8 +88,10 @@ void Window1::Button12_Pressed()
 {
     if (lastCalculationFailed)
         txtDebug()->setPlainText(LastCalculationFailedMessage());
-    else
+    else {
+        updateMaxima(*this);
         FindBeam(maxQuerkraftWert, maxMomentWert);
+    }
 }
 
 void Window1::FindWoodBeam(double b, double h, double Md, double Vd)
@@ -70,9 +103,11 @@ void Window1::Button13_Pressed()
 {
     if (lastCalculationFailed)
         txtDebug()->setPlainText(LastCalculationFailedMessage());
-    else
+    else {
+        updateMaxima(*this);
         FindWoodBeam(TimberSizeValue(PopupMenuHolzBalkenBreite()->selectedText()),
                      TimberSizeValue(PopupMenuHolzBalkenHoehe()->selectedText()), maxMomentWert, maxQuerkraftWert);
+    }
 }
 
 void Window1::CalculateTotalDeflection(const ListBox* pointLoads, const ListBox* supports)

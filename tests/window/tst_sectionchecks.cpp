@@ -1,3 +1,4 @@
+#include "editingtesting.h"
 #include "fakedialogs.h"
 #include "model/numbers.h"
 #include "window/controls.h"
@@ -49,6 +50,19 @@ struct ShippedWindow
         return true;
     }
 };
+
+// Enters a beam on supports at 0 and the span and calculates it. The checks
+// size for the maxima of the model in the tables.
+void enterBeam(Window1& window, const QString& span, const QStringList& pointLoads,
+               const QStringList& distributedLoads = {})
+{
+    using namespace EditingTesting;
+    window.TextFieldStreckenLaenge()->setText(span);
+    FillTable(*window.ListBox2(), InputTable::Supports, {"A|0||0", "B|" + span + "||0"});
+    FillTable(*window.ListBox1(), InputTable::PointLoads, pointLoads);
+    FillTable(*window.ListBox4(), InputTable::DistributedLoads, distributedLoads);
+    window.CalculateSupportReactions();
+}
 
 // The section shown under each "Trägertyp: " line of the steel log.
 QStringList steelProposals(const QString& log)
@@ -103,8 +117,7 @@ private slots:
         QVERIFY(opened.window.steelbeams);
         QVERIFY(opened.window.steelbeams->isEmpty());
 
-        opened.window.maxQuerkraftWert = 50.0;
-        opened.window.maxMomentWert = 100.0;
+        enterBeam(opened.window, QStringLiteral("10"), {"Fz1|10|2"});
         opened.window.Button12_Pressed();
         QVERIFY(opened.window.txtDebug()->toPlainText().endsWith(
             QStringLiteral("Fehler: Es wurden keine gültigen Trägerdaten für die vorgegebenen Typen gefunden.")
@@ -117,9 +130,9 @@ private slots:
         ShippedWindow shipped;
         QVERIFY(shipped.copied);
         Window1& window = shipped.window;
+        // 100 kN at the middle of 8 m and 25 kN/m over it: Vd = 50 + 100 = 150 kN, Md = 200 + 200 = 400 kNm.
+        enterBeam(window, QStringLiteral("8"), {"Fz1|100|4"}, {"Qz1|25|0|8|"});
         QVERIFY(shipped.showLogPage());
-        window.maxQuerkraftWert = 150.0;
-        window.maxMomentWert = 400.0;
 
         QTest::mouseClick(window.Button12(), Qt::LeftButton);
         QCOMPARE(steelProposals(window.txtDebug()->toPlainText()),
@@ -140,6 +153,47 @@ private slots:
         QCOMPARE(window.txtDebug()->toPlainText(),
                  QStringLiteral("Fehler: Die Mindeststreckgrenze muss eine Zahl größer als 0 sein."));
         QVERIFY(shipped.opened.dialogs.messages.isEmpty());
+    }
+
+    // The buttons stand on the log's page, where the canvas does not paint, and
+    // the press on one commits an edit left open in a table: the check must size
+    // for that edit. The worked example, then 500 kN instead of 10 at 2 m on
+    // 10 m: Vd = P·b/L = 400 kN, Md = P·a·b/L = 800 kNm.
+    void checksFollowAnEditCommittedByThePress_data()
+    {
+        QTest::addColumn<bool>("steel");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("steel") << true
+                               << QStringList{"  Vd (Maximale Querkraft): 400.00 kN",
+                                              "  Md (Maximales Moment): 800.00 kNm"};
+        QTest::newRow("timber") << false
+                                << QStringList{"  Moment (Md): 800.00 kNm", "  Querkraft (Vd): 400.00 kN"};
+    }
+    void checksFollowAnEditCommittedByThePress()
+    {
+        QFETCH(bool, steel);
+        QFETCH(QStringList, lines);
+        using namespace EditingTesting;
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
+        enterBeam(window, QStringLiteral("10"), {"Fz1|10|2"});
+        QVERIFY(WindowTesting::showActiveWindow(window));
+        QTRY_COMPARE(window.maxMomentWert, 16.0); // painted
+        QVERIFY(shipped.showLogPage());
+
+        ListBox& loads = *window.ListBox1();
+        ShowTable(window, loads);
+        QTest::mouseClick(loads.viewport(), Qt::LeftButton, {}, CellCentre(loads, 0, 1));
+        QVERIFY(loads.cellEditor());
+        loads.cellEditor()->selectAll();
+        QTest::keyClicks(loads.cellEditor(), QStringLiteral("500"));
+        QTest::mouseClick(steel ? window.Button12() : window.Button13(), Qt::LeftButton);
+
+        QCOMPARE(window.ListBox2()->cellText(0, 2), QStringLiteral("400"));
+        const QString log = window.txtDebug()->toPlainText();
+        for (const QString& line : lines)
+            QVERIFY2(log.contains(line + LineEnd()), qPrintable(log));
     }
 
     void steelCheckAfterAFailedCalculation()
@@ -181,8 +235,9 @@ private slots:
         QVERIFY(shipped.opened.dialogs.messages.isEmpty());
 
         // The sizing works for every class: the one chosen when the button is pressed.
-        window.maxMomentWert = 25.0;
-        window.maxQuerkraftWert = 20.0;
+        // 8 kN/m over 5 m: Md = q·L²/8 = 25 kNm, Vd = q·L/2 = 20 kN.
+        enterBeam(window, QStringLiteral("5"), {}, {"Qz1|8|0|5|"});
+        QVERIFY(shipped.showLogPage());
         QTest::mouseClick(window.Button13(), Qt::LeftButton);
         QVERIFY(window.txtDebug()->toPlainText().contains(QStringLiteral("  Holzart: C30") + LineEnd()));
         window.PopupMenu5()->setCurrentIndex(0);
