@@ -25,8 +25,9 @@ struct WindowState
 
     double TotalLoad = 0.0;              // kN, net downward load of the last reaction calculation
     double SummeVertikalerKraefte = 0.0; // kN, the 100 % of the reaction shares in the sketch
-    double maxQuerkraftWert = 0.0;       // kN, largest absolute shear force of the last paint
-    double maxMomentWert = 0.0;          // kNm, largest absolute moment of the last paint
+    // Stored by every paint, and brought up to date by the section checks before they size.
+    double maxQuerkraftWert = 0.0;       // kN, largest absolute shear force of the model
+    double maxMomentWert = 0.0;          // kNm, largest absolute moment of the model
     // The last reaction calculation failed (a bad cell, two supports at one
     // position, a result that is not finite): the reaction cells are stale until
     // the next calculation succeeds, so the diagrams draw nothing and the section
