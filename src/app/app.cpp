@@ -9,7 +9,9 @@
 #include <QMetaObject>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <QThreadPool>
 #include <exception>
+#include <utility>
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv), m_ownDialogs(std::make_unique<QtDialogs>()),
@@ -61,9 +63,25 @@ bool App::eventFilter(QObject* watched, QEvent* event)
         m_mainWindow->removeEventFilter(this);
         m_mainWindowPainted = true;
         // Queued: the window's controls paint in the same pass.
+        QMetaObject::invokeMethod(this, &App::releaseFillThreads, Qt::QueuedConnection);
         QMetaObject::invokeMethod(this, &App::startDueUpdateCheck, Qt::QueuedConnection);
     }
     return QApplication::eventFilter(watched, event);
+}
+
+void App::holdFillThreadsUntilFirstPaint()
+{
+    if (m_heldFillThreads > 0)
+        return;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    m_heldFillThreads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+}
+
+void App::releaseFillThreads()
+{
+    if (m_heldFillThreads > 0)
+        QThreadPool::globalInstance()->setMaxThreadCount(std::exchange(m_heldFillThreads, 0));
 }
 
 void App::startDueUpdateCheck()
@@ -181,6 +199,7 @@ std::unique_ptr<Window1> OpenMainWindow(App& app, const Window1Services& service
     if (app.quitRequested())
         return nullptr;
 
+    app.holdFillThreadsUntilFirstPaint();
     auto window = std::make_unique<Window1>(services);
     app.setMainWindow(window.get());
     window->show();

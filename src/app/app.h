@@ -41,6 +41,11 @@ public:
     void Event_Opening();
     // The window whose first paint the update check waits for.
     void setMainWindow(QWidget* window);
+    // Qt's raster engine hands every large fill to the global thread pool and
+    // waits for it; at start-up each of the first fills would start yet another
+    // thread, which costs more than the fill. Until the main window has painted
+    // for the first time the pool keeps to one thread; then its own number is back.
+    void holdFillThreadsUntilFirstPaint();
     // Both start their work and return at once; updateCheckFinished() follows
     // when it is over. The update server is the one set up next to the
     // program or in the environment (ConfiguredUpdateServer); without one
@@ -82,6 +87,7 @@ protected:
 
 private:
     void startDueUpdateCheck();
+    void releaseFillThreads();
     void requestQuit(int exitCode);
     // A new updater that ends itself when its work is over.
     Updater* startUpdater();
@@ -95,6 +101,7 @@ private:
     std::optional<QString> m_desktopFolder;
     QPointer<QWidget> m_mainWindow;
     bool m_mainWindowPainted = false;
+    int m_heldFillThreads = 0; // the pool's own number while it is held to one thread
     bool m_updateCheckDue = false;
     bool m_quitRequested = false;
     int m_exitCode = 0;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -244,6 +245,29 @@ private slots:
         QFile archive(desktop.filePath(QStringLiteral("Quendrix.zip")));
         QVERIFY(archive.open(QIODevice::ReadOnly));
         QCOMPARE(archive.readAll(), QByteArray("PK\x03\x04 archive"));
+    }
+
+    // Large fills go to Qt's thread pool; while the window opens it keeps to
+    // one thread, and it has its own number back once the window has painted.
+    void fillThreadsAreHeldUntilTheFirstPaint()
+    {
+        Fixture f;
+        f.region.culture = QStringLiteral("de-CH");
+        QTemporaryDir baseFolder;
+        QVERIFY(WindowTesting::CopyShippedTables(baseFolder.path()));
+        Window1Services services = WindowTesting::withDialogs(f.dialogs);
+        services.baseFolder = baseFolder.path();
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int own = pool->maxThreadCount();
+
+        const std::unique_ptr<Window1> window = OpenMainWindow(f.app, services);
+        QVERIFY(window);
+        int atFirstPaint = 0;
+        EventProbe firstPaint(*window, QEvent::Paint, [&] { atFirstPaint = pool->maxThreadCount(); });
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(atFirstPaint, 1);
+        QTRY_COMPARE(pool->maxThreadCount(), own);
+        QCOMPARE(f.dialogs.messages, QStringList());
     }
 
     // A server that takes the connection and never answers: the window opens
