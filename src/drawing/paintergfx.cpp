@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QTextLayout>
 
@@ -447,7 +448,21 @@ void PainterGfx::drawPath(const QPainterPath& path)
     // A miter join reaches out at most twice the pen size, a square cap half of it.
     const double reach = 2 * state().penSize + 2;
     const QRectF bounds = path.controlPointRect().adjusted(-reach, -reach, reach, reach);
-    shape(Mode::Stroke, bounds, [&](QPainter& p) { p.drawPath(path); }, ShapeStripRows, state().penSize > 1);
+    // Qt strokes a path wider than a pixel by filling its outline: strips
+    // fill the outline, found once for all of them.
+    std::optional<QPainterPath> outline;
+    const auto draw = [&](QPainter& p) {
+        if (&p == &m_painter) {
+            p.drawPath(path);
+            return;
+        }
+        if (!outline)
+            outline = QPainterPathStroker(m_painter.pen()).createStroke(path);
+        p.setBrush(m_painter.pen().brush());
+        p.setPen(Qt::NoPen);
+        p.drawPath(*outline);
+    };
+    shape(Mode::Stroke, bounds, draw, ShapeStripRows, state().penSize > 1);
 }
 
 void PainterGfx::fillPath(const QPainterPath& path)
