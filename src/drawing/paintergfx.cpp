@@ -15,10 +15,13 @@ namespace {
 // run of pixels of one coverage: a rectangle has three a row (an edge pixel at
 // each side and the inside), a rounded box with corners of radius 5 up to 25
 // rows stays below 96, any other shape has a few at each edge. Each strip
-// costs one more pass of Qt's rasteriser over the shape, so strips are as tall
-// as they can be (PainterGfx::ShapeStripRows for the other shapes).
+// costs one more call into Qt (and, clipped on a device that is no image, one
+// more pass of its rasteriser over the whole shape), so strips are as tall as
+// they can be (PainterGfx::ShapeStripRows for the other shapes).
 constexpr int RectStripRows = 30;
 constexpr int RoundRectStripRows = 22;
+// A sloping stroke has a span for nearly every pixel along its edges.
+constexpr int StrokeStripRows = 6;
 // Qt keeps a fill of fewer spans on this thread.
 constexpr double MostSpansOnThisThread = 95;
 // Taller fills (far off the canvas, or huge) go to Qt whole.
@@ -79,11 +82,11 @@ QList<QGlyphRun> shapeText(const QString& text, const QFont& font, const QPainte
 
 } // namespace
 
-// Painters on the rows of an image in bands of PainterGfx::ShapeStripRows,
-// each on the image's own pixels, made when first asked for. Each paints
-// what the given painter would paint in those rows: it has the painter's
-// shift, pen, brush and anti-aliasing, and the painter's system clip (the
-// part of a window being repainted).
+// Strips of an image's rows, each painted by a painter of its own on the
+// image's own pixels, which paints what the given painter would paint in
+// those rows: it has the painter's shift, pen, brush and anti-aliasing, and
+// the painter's system clip (the part of a window being repainted). Qt
+// rasterises a shape only within the rows of the device it paints on.
 class PainterGfx::Bands
 {
 public:
@@ -109,55 +112,40 @@ public:
         return bands;
     }
 
-    // Draws in every band that rows first to last (of the painter) reach.
+    // Draws rows first to last (of the painter) in strips of at most the given rows.
     template <class Draw>
-    void draw(const QPainter& from, int first, int last, const Draw& draw)
+    void draw(const QPainter& from, int first, int last, int rows, const Draw& draw)
     {
-        const int height = m_image->height();
-        const int top = std::max(0, first + m_shift.y()), bottom = std::min(height - 1, last + m_shift.y());
-        for (int band = top / Rows; band <= bottom / Rows && band * Rows < height; ++band) {
-            QPainter& painter = this->painter(band);
+        const int top = std::max(0, first + m_shift.y());
+        const int count = std::min(m_image->height() - 1, last + m_shift.y()) - top + 1;
+        if (count <= 0)
+            return;
+        const int strips = (count + rows - 1) / rows;
+        // The image's own pixels, not a copy: constBits does not detach, and
+        // the painter on the image has made them its own already.
+        uchar* const bits = const_cast<uchar*>(m_image->constBits());
+        for (int strip = 0, begin = top; strip < strips; ++strip) {
+            const int end = top + count * (strip + 1) / strips;
+            QImage rows(bits + static_cast<qsizetype>(begin) * m_image->bytesPerLine(), m_image->width(), end - begin,
+                        m_image->bytesPerLine(), m_image->format());
+            QPainter painter(&rows);
+            if (m_clip)
+                painter.setClipRect(m_clip->translated(0, -begin));
+            painter.translate(m_shift.x(), m_shift.y() - begin);
             painter.setRenderHint(QPainter::Antialiasing, from.testRenderHint(QPainter::Antialiasing));
             painter.setPen(from.pen());
             painter.setBrush(from.brush());
             draw(painter);
+            begin = end;
         }
     }
 
 private:
-    static constexpr int Rows = PainterGfx::ShapeStripRows;
-
     Bands() = default;
 
-    QPainter& painter(int band)
-    {
-        if (m_bands.size() <= static_cast<size_t>(band))
-            m_bands.resize(band + 1);
-        Band& b = m_bands[band];
-        if (!b.painter) {
-            const int top = band * Rows;
-            // The image's own pixels, not a copy: constBits does not detach,
-            // and the painter on the image has made them its own already.
-            auto* bits = const_cast<uchar*>(m_image->constBits()) + top * m_image->bytesPerLine();
-            b.image = std::make_unique<QImage>(bits, m_image->width(), std::min(Rows, m_image->height() - top),
-                                               m_image->bytesPerLine(), m_image->format());
-            b.painter = std::make_unique<QPainter>(b.image.get());
-            if (m_clip)
-                b.painter->setClipRect(m_clip->translated(0, -top));
-            b.painter->translate(m_shift.x(), m_shift.y() - top);
-        }
-        return *b.painter;
-    }
-
-    struct Band
-    {
-        std::unique_ptr<QImage> image;
-        std::unique_ptr<QPainter> painter; // ends before its image goes
-    };
     const QImage* m_image = nullptr;
     QPoint m_shift;
     std::optional<QRect> m_clip;
-    std::vector<Band> m_bands;
 };
 
 GfxTextCache::GfxTextCache() = default;
@@ -360,12 +348,12 @@ void PainterGfx::shape(Mode mode, const QRectF& bounds, const Draw& draw, int st
     }
     const int first = static_cast<int>(firstRow);
     const int count = static_cast<int>(rows);
-    if (m_bands) {
-        m_bands->draw(m_painter, first - 2, first + count + 2, draw);
-        return;
-    }
     if (columns < StripReach)
         stripRows = std::max(stripRows, static_cast<int>(MostSpansOnThisThread / columns));
+    if (m_bands) {
+        m_bands->draw(m_painter, first - 2, first + count + 2, stripRows, draw);
+        return;
+    }
     const int strips = (count + stripRows - 1) / stripRows;
     int from = first - 2; // a little room above and below for rounding
     for (int strip = 1; strip <= strips; ++strip) {
@@ -462,7 +450,7 @@ void PainterGfx::drawPath(const QPainterPath& path)
         p.setPen(Qt::NoPen);
         p.drawPath(*outline);
     };
-    shape(Mode::Stroke, bounds, draw, ShapeStripRows, state().penSize > 1);
+    shape(Mode::Stroke, bounds, draw, StrokeStripRows, state().penSize > 1);
 }
 
 void PainterGfx::fillPath(const QPainterPath& path)
