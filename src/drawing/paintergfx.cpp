@@ -339,7 +339,9 @@ void PainterGfx::shape(Mode mode, const QRectF& bounds, const Draw& draw, int st
     const double rows = lastRow - firstRow + 1;
     const double columns = std::floor(bounds.right()) - std::floor(bounds.left()) + 1;
     const auto whole = [&] { draw(m_painter); };
-    if (!m_strips || !(mode == Mode::Fill || splittable) || !state().antiAliasing
+    // Clipped strips would each stroke the whole path again: strokes are split
+    // on images only, where the outline is found once.
+    if (!m_strips || !(mode == Mode::Fill || (splittable && m_bands)) || !state().antiAliasing
         || toQColor(state().color).alpha() == 255
         || !(rows > stripRows && rows * columns > MostSpansOnThisThread && rows <= MostStrippedRows
              && std::fabs(firstRow) < StripReach / 2)) {

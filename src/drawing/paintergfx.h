@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 // Fonts, metrics and shaped texts that a PainterGfx keeps from one paint to the
 // next. A canvas keeps one for all its paints, so that a label that stays
@@ -107,7 +106,7 @@ private:
     // Draws a shape whose pixels lie within bounds (logical coordinates) with
     // draw(painter), strip by strip where that keeps Qt's fills on this
     // thread. Qt fills the outline of a stroke wider than a pixel as it fills
-    // a shape: such a stroke may be split as well.
+    // a shape: such a stroke is splittable as well.
     template <class Draw>
     void shape(Mode mode, const QRectF& bounds, const Draw& draw, int stripRows = ShapeStripRows,
                bool splittable = false);
