@@ -86,7 +86,9 @@ QList<QGlyphRun> shapeText(const QString& text, const QFont& font, const QPainte
 // image's own pixels, which paints what the given painter would paint in
 // those rows: it has the painter's shift, pen, brush and anti-aliasing, and
 // the painter's system clip (the part of a window being repainted). Qt
-// rasterises a shape only within the rows of the device it paints on.
+// rasterises a shape only within the rows of the device it paints on. Strips
+// begin and end on a grid of rows, so that the painters of one paint serve
+// many shapes: a painter costs more to make than a strip costs to fill.
 class PainterGfx::Bands
 {
 public:
@@ -117,35 +119,51 @@ public:
     void draw(const QPainter& from, int first, int last, int rows, const Draw& draw)
     {
         const int top = std::max(0, first + m_shift.y());
-        const int count = std::min(m_image->height() - 1, last + m_shift.y()) - top + 1;
-        if (count <= 0)
-            return;
-        const int strips = (count + rows - 1) / rows;
-        // The image's own pixels, not a copy: constBits does not detach, and
-        // the painter on the image has made them its own already.
-        uchar* const bits = const_cast<uchar*>(m_image->constBits());
-        for (int strip = 0, begin = top; strip < strips; ++strip) {
-            const int end = top + count * (strip + 1) / strips;
-            QImage rows(bits + static_cast<qsizetype>(begin) * m_image->bytesPerLine(), m_image->width(), end - begin,
-                        m_image->bytesPerLine(), m_image->format());
-            QPainter painter(&rows);
-            if (m_clip)
-                painter.setClipRect(m_clip->translated(0, -begin));
-            painter.translate(m_shift.x(), m_shift.y() - begin);
+        const int bottom = std::min(m_image->height() - 1, last + m_shift.y());
+        const int cells = std::max(1, rows / GridRows);
+        for (int cell = top / GridRows; cell <= bottom / GridRows; cell += cells) {
+            QPainter& painter = this->painter(cell, cells);
             painter.setRenderHint(QPainter::Antialiasing, from.testRenderHint(QPainter::Antialiasing));
             painter.setPen(from.pen());
             painter.setBrush(from.brush());
             draw(painter);
-            begin = end;
         }
     }
 
 private:
+    static constexpr int GridRows = StrokeStripRows;
+
     Bands() = default;
 
+    // The painter of the strip of the given cells of the grid, from the given one on.
+    QPainter& painter(int cell, int cells)
+    {
+        Band& band = m_bands[{cell, cells}];
+        if (!band.painter) {
+            const int top = cell * GridRows;
+            const int rows = std::min(cells * GridRows, m_image->height() - top);
+            // The image's own pixels, not a copy: constBits does not detach,
+            // and the painter on the image has made them its own already.
+            uchar* const bits = const_cast<uchar*>(m_image->constBits());
+            band.image = std::make_unique<QImage>(bits + static_cast<qsizetype>(top) * m_image->bytesPerLine(),
+                                                  m_image->width(), rows, m_image->bytesPerLine(), m_image->format());
+            band.painter = std::make_unique<QPainter>(band.image.get());
+            if (m_clip)
+                band.painter->setClipRect(m_clip->translated(0, -top));
+            band.painter->translate(m_shift.x(), m_shift.y() - top);
+        }
+        return *band.painter;
+    }
+
+    struct Band
+    {
+        std::unique_ptr<QImage> image;
+        std::unique_ptr<QPainter> painter; // ends before its image goes
+    };
     const QImage* m_image = nullptr;
     QPoint m_shift;
     std::optional<QRect> m_clip;
+    std::map<std::pair<int, int>, Band> m_bands; // by first cell and number of cells
 };
 
 GfxTextCache::GfxTextCache() = default;
