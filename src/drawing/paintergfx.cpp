@@ -2,7 +2,6 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
-#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QTextLayout>
 
@@ -20,8 +19,8 @@ namespace {
 // they can be (PainterGfx::ShapeStripRows for the other shapes).
 constexpr int RectStripRows = 30;
 constexpr int RoundRectStripRows = 22;
-// A sloping stroke has a span for nearly every pixel along its edges.
-constexpr int StrokeStripRows = 6;
+// Strips of an image begin and end on a grid of this many rows.
+constexpr int StripGridRows = 6;
 // Qt keeps a fill of fewer spans on this thread.
 constexpr double MostSpansOnThisThread = 95;
 // Taller fills (far off the canvas, or huge) go to Qt whole.
@@ -131,7 +130,7 @@ public:
     }
 
 private:
-    static constexpr int GridRows = StrokeStripRows;
+    static constexpr int GridRows = StripGridRows;
 
     Bands() = default;
 
@@ -341,14 +340,14 @@ void PainterGfx::apply(Mode mode)
 }
 
 template <class Draw>
-void PainterGfx::shape(Mode mode, const QRectF& bounds, const Draw& draw, int stripRows, bool splittable)
+void PainterGfx::shape(Mode mode, const QRectF& bounds, const Draw& draw, int stripRows)
 {
     flushLines();
     apply(mode);
     // Only translucent fills go to the thread pool: Qt copies opaque colours
-    // in place. Clipping changes how Qt anti-aliases strokes, but not fills
-    // (nor the outlines of wide strokes), as long as no strip starts at the
-    // first two rows or the last row that a fill touches. Rows are counted in
+    // in place. Clipping changes how Qt anti-aliases strokes, but not fills,
+    // as long as no strip starts at the first two rows or the last row that
+    // a fill touches. Rows are counted in
     // the painter's coordinates, which lie on device rows; Qt itself leaves
     // out what is off the device. A row holds at most one span for each
     // pixel column: a narrow shape needs no strips, or taller ones.
@@ -357,9 +356,7 @@ void PainterGfx::shape(Mode mode, const QRectF& bounds, const Draw& draw, int st
     const double rows = lastRow - firstRow + 1;
     const double columns = std::floor(bounds.right()) - std::floor(bounds.left()) + 1;
     const auto whole = [&] { draw(m_painter); };
-    // Clipped strips would each stroke the whole path again: strokes are split
-    // on images only, where the outline is found once.
-    if (!m_strips || !(mode == Mode::Fill || (splittable && m_bands)) || !state().antiAliasing
+    if (!m_strips || mode != Mode::Fill || !state().antiAliasing
         || toQColor(state().color).alpha() == 255
         || !(rows > stripRows && rows * columns > MostSpansOnThisThread && rows <= MostStrippedRows
              && std::fabs(firstRow) < StripReach / 2)) {
@@ -453,24 +450,7 @@ void PainterGfx::fillPolygon(const QList<QPointF>& points)
 
 void PainterGfx::drawPath(const QPainterPath& path)
 {
-    // A miter join reaches out at most twice the pen size, a square cap half of it.
-    const double reach = 2 * state().penSize + 2;
-    const QRectF bounds = path.controlPointRect().adjusted(-reach, -reach, reach, reach);
-    // Qt strokes a path wider than a pixel by filling its outline: strips
-    // fill the outline, found once for all of them.
-    std::optional<QPainterPath> outline;
-    const auto draw = [&](QPainter& p) {
-        if (&p == &m_painter) {
-            p.drawPath(path);
-            return;
-        }
-        if (!outline)
-            outline = QPainterPathStroker(m_painter.pen()).createStroke(path);
-        p.setBrush(m_painter.pen().brush());
-        p.setPen(Qt::NoPen);
-        p.drawPath(*outline);
-    };
-    shape(Mode::Stroke, bounds, draw, StrokeStripRows, state().penSize > 1);
+    shape(Mode::Stroke, path.controlPointRect(), [&](QPainter& p) { p.drawPath(path); });
 }
 
 void PainterGfx::fillPath(const QPainterPath& path)

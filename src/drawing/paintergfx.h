@@ -104,12 +104,9 @@ private:
     void apply(Mode mode);
     void applyPlain(Mode mode);
     // Draws a shape whose pixels lie within bounds (logical coordinates) with
-    // draw(painter), strip by strip where that keeps Qt's fills on this
-    // thread. Qt fills the outline of a stroke wider than a pixel as it fills
-    // a shape: such a stroke is splittable as well.
+    // draw(painter), strip by strip where that keeps Qt's fills on this thread.
     template <class Draw>
-    void shape(Mode mode, const QRectF& bounds, const Draw& draw, int stripRows = ShapeStripRows,
-               bool splittable = false);
+    void shape(Mode mode, const QRectF& bounds, const Draw& draw, int stripRows = ShapeStripRows);
     static constexpr int ShapeStripRows = 12;
     // Lines in a row with the same settings go to Qt as one call: the same
     // pixels, less work for each line.
