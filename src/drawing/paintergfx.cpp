@@ -347,10 +347,10 @@ void PainterGfx::shape(Mode mode, const QRectF& bounds, const Draw& draw, int st
     // Only translucent fills go to the thread pool: Qt copies opaque colours
     // in place. Clipping changes how Qt anti-aliases strokes, but not fills,
     // as long as no strip starts at the first two rows or the last row that
-    // a fill touches. Rows are counted in
-    // the painter's coordinates, which lie on device rows; Qt itself leaves
-    // out what is off the device. A row holds at most one span for each
-    // pixel column: a narrow shape needs no strips, or taller ones.
+    // a fill touches. Rows are counted in the painter's coordinates, which
+    // lie on device rows; Qt itself leaves out what is off the device. A row
+    // holds at most one span for each pixel column: a narrow shape needs no
+    // strips, or taller ones.
     const double firstRow = std::floor(bounds.top());
     const double lastRow = std::floor(bounds.bottom());
     const double rows = lastRow - firstRow + 1;
