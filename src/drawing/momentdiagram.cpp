@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -17,20 +19,95 @@ const RowColor HoggingBox{255, 0, 0, 200};
 const RowColor CurveColour{0, 100, 255, 170};
 constexpr double LabelThreshold = 0.1; // kNm
 
-// The share of the segment from xp to x that distributed loads cover; loads
-// that overlap count twice.
-double coveredShare(const DiagramFrame& frame, const QList<ShearLoads::DistributedLoad>& bands, double xp, double x)
+// Whether distributed loads cover more than half of the segment from xp to
+// x: the share that each load covers, added in the order of the loads (loads
+// that overlap count twice). Found without a walk through every load where
+// that gives the same sum.
+class BandCover
 {
-    const double w = std::abs(x - xp);
-    double share = 0;
-    for (const ShearLoads::DistributedLoad& band : bands) {
-        const double xa = frame.xOf(band.start);
-        const double xb = frame.xOf(band.start + band.length);
-        if (xa < x && xb > xp)
-            share += (std::min(x, xb) - std::max(xp, xa)) / w;
+public:
+    BandCover(const DiagramFrame& frame, const QList<ShearLoads::DistributedLoad>& bands)
+    {
+        m_starts.reserve(bands.size());
+        m_ends.reserve(bands.size());
+        for (const ShearLoads::DistributedLoad& band : bands) {
+            const double xa = frame.xOf(band.start);
+            const double xb = frame.xOf(band.start + band.length);
+            m_starts.push_back(xa);
+            m_ends.push_back(xb);
+            // A load that ends left of its start covers a negative share.
+            m_ordered = m_ordered && std::isfinite(xa) && std::isfinite(xb) && xa <= xb;
+        }
+        if (!m_ordered)
+            return;
+        m_byStart = sortedIndices(m_starts);
+        m_byEnd = sortedIndices(m_ends);
+        double furthest = -std::numeric_limits<double>::infinity();
+        for (int i : m_byStart) {
+            furthest = std::max(furthest, m_ends[i]);
+            m_furthestEndByStart.push_back(furthest);
+        }
     }
-    return share;
-}
+
+    bool moreThanHalf(double xp, double x) const
+    {
+        if (!m_ordered || !(x > xp))
+            return share(xp, x, [n = m_starts.size()](const auto& add) {
+                for (size_t i = 0; i < n; ++i)
+                    add(static_cast<int>(i));
+            }) > 0.5;
+        // Every share is then at least 0, so the sum never falls: one load
+        // over the whole segment adds exactly 1 to it.
+        const auto startsUpTo = std::upper_bound(m_byStart.begin(), m_byStart.end(), xp,
+                                                 [&](double v, int i) { return v < m_starts[i]; });
+        if (startsUpTo != m_byStart.begin() && m_furthestEndByStart[startsUpTo - m_byStart.begin() - 1] >= x)
+            return true;
+        // Otherwise every load that reaches into the segment begins or ends inside it.
+        std::vector<int> inside;
+        const auto collect = [&](const std::vector<int>& sorted, const std::vector<double>& at) {
+            auto it = std::upper_bound(sorted.begin(), sorted.end(), xp, [&](double v, int i) { return v < at[i]; });
+            for (; it != sorted.end() && at[*it] < x; ++it)
+                inside.push_back(*it);
+        };
+        collect(m_byStart, m_starts);
+        collect(m_byEnd, m_ends);
+        std::sort(inside.begin(), inside.end());
+        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+        return share(xp, x, [&](const auto& add) {
+            for (int i : inside)
+                add(i);
+        }) > 0.5;
+    }
+
+private:
+    static std::vector<int> sortedIndices(const std::vector<double>& values)
+    {
+        std::vector<int> indices(values.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<int>(i);
+        std::stable_sort(indices.begin(), indices.end(), [&](int a, int b) { return values[a] < values[b]; });
+        return indices;
+    }
+
+    // The sum over the loads that each(add) names, in ascending order.
+    template <class Each>
+    double share(double xp, double x, const Each& each) const
+    {
+        const double w = std::abs(x - xp);
+        double share = 0;
+        each([&](int i) {
+            const double xa = m_starts[i], xb = m_ends[i];
+            if (xa < x && xb > xp)
+                share += (std::min(x, xb) - std::max(xp, xa)) / w;
+        });
+        return share;
+    }
+
+    std::vector<double> m_starts, m_ends; // px, in the order of the loads
+    bool m_ordered = true;                // every load ends right of its start, all finite
+    std::vector<int> m_byStart, m_byEnd;  // load indices by start and by end
+    std::vector<double> m_furthestEndByStart; // the furthest end among the first k loads by start
+};
 
 void drawLabel(Gfx& g, double x, double y, double moment, qint64 decimals, QList<QRectF>& placed)
 {
@@ -65,6 +142,7 @@ void DrawMomentDiagram(Gfx& g, const DiagramFrame& frame, const ShearModel& mode
     // Dots and labels point by point, the curve over them at the end.
     QPainterPath curve;
     QList<QRectF> placed;
+    const BandCover cover(frame, distributedLoads);
     double xp = 0, yp = 0;
     for (qsizetype i = 0; i < moments.points.size(); ++i) {
         const double x = moments.points[i].x;
@@ -80,7 +158,7 @@ void DrawMomentDiagram(Gfx& g, const DiagramFrame& frame, const ShearModel& mode
 
         if (i == 0) {
             curve.moveTo(x, y);
-        } else if (x != xp && coveredShare(frame, distributedLoads, xp, x) > 0.5) {
+        } else if (x != xp && cover.moreThanHalf(xp, x)) {
             curve.cubicTo(QPointF(xp, yp), QPointF((xp + x) / 2, std::max(yp, y)), QPointF(x, y));
         } else {
             curve.lineTo(x, y);

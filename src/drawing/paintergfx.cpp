@@ -1,6 +1,7 @@
 #include "drawing/paintergfx.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPolygonF>
 #include <QTextLayout>
 
@@ -13,10 +14,15 @@ namespace {
 // run of pixels of one coverage: a rectangle has three a row (an edge pixel at
 // each side and the inside), a rounded box with corners of radius 5 up to 25
 // rows stays below 96, any other shape has a few at each edge. Each strip
-// costs one more pass of Qt's rasteriser over the shape, so strips are as tall
-// as they can be (PainterGfx::ShapeStripRows for the other shapes).
+// costs one more call into Qt (and, clipped on a device that is no image, one
+// more pass of its rasteriser over the whole shape), so strips are as tall as
+// they can be (PainterGfx::ShapeStripRows for the other shapes).
 constexpr int RectStripRows = 30;
 constexpr int RoundRectStripRows = 22;
+// Strips of an image begin and end on a grid of this many rows.
+constexpr int StripGridRows = 6;
+// Qt keeps a fill of fewer spans on this thread.
+constexpr double MostSpansOnThisThread = 95;
 // Taller fills (far off the canvas, or huge) go to Qt whole.
 constexpr double MostStrippedRows = 4096;
 // A strip reaches this far left and right of the origin, well past any device.
@@ -75,6 +81,90 @@ QList<QGlyphRun> shapeText(const QString& text, const QFont& font, const QPainte
 
 } // namespace
 
+// Strips of an image's rows, each painted by a painter of its own on the
+// image's own pixels, which paints what the given painter would paint in
+// those rows: it has the painter's shift, pen, brush and anti-aliasing, and
+// the painter's system clip (the part of a window being repainted). Qt
+// rasterises a shape only within the rows of the device it paints on. Strips
+// begin and end on a grid of rows, so that the painters of one paint serve
+// many shapes: a painter costs more to make than a strip costs to fill.
+class PainterGfx::Bands
+{
+public:
+    // None where the painter does not paint plainly on an image.
+    static std::unique_ptr<Bands> of(const QPainter& painter)
+    {
+        QPaintEngine* engine = painter.paintEngine();
+        if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+            || engine->paintDevice()->devType() != QInternal::Image)
+            return nullptr;
+        const auto* image = static_cast<const QImage*>(engine->paintDevice());
+        const QRegion systemClip = engine->systemClip();
+        if (image->isNull() || image->devicePixelRatio() != 1 || image->depth() < 8
+            || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1
+            || systemClip.rectCount() > 1)
+            return nullptr;
+        auto bands = std::unique_ptr<Bands>(new Bands);
+        bands->m_image = image;
+        bands->m_shift = QPoint(static_cast<int>(painter.deviceTransform().dx()),
+                                static_cast<int>(painter.deviceTransform().dy()));
+        if (!systemClip.isEmpty())
+            bands->m_clip = systemClip.boundingRect();
+        return bands;
+    }
+
+    // Draws rows first to last (of the painter) in strips of at most the given rows.
+    template <class Draw>
+    void draw(const QPainter& from, int first, int last, int rows, const Draw& draw)
+    {
+        const int top = std::max(0, first + m_shift.y());
+        const int bottom = std::min(m_image->height() - 1, last + m_shift.y());
+        const int cells = std::max(1, rows / GridRows);
+        for (int cell = top / GridRows; cell <= bottom / GridRows; cell += cells) {
+            QPainter& painter = this->painter(cell, cells);
+            painter.setRenderHint(QPainter::Antialiasing, from.testRenderHint(QPainter::Antialiasing));
+            painter.setPen(from.pen());
+            painter.setBrush(from.brush());
+            draw(painter);
+        }
+    }
+
+private:
+    static constexpr int GridRows = StripGridRows;
+
+    Bands() = default;
+
+    // The painter of the strip of the given cells of the grid, from the given one on.
+    QPainter& painter(int cell, int cells)
+    {
+        Band& band = m_bands[{cell, cells}];
+        if (!band.painter) {
+            const int top = cell * GridRows;
+            const int rows = std::min(cells * GridRows, m_image->height() - top);
+            // The image's own pixels, not a copy: constBits does not detach,
+            // and the painter on the image has made them its own already.
+            uchar* const bits = const_cast<uchar*>(m_image->constBits());
+            band.image = std::make_unique<QImage>(bits + static_cast<qsizetype>(top) * m_image->bytesPerLine(),
+                                                  m_image->width(), rows, m_image->bytesPerLine(), m_image->format());
+            band.painter = std::make_unique<QPainter>(band.image.get());
+            if (m_clip)
+                band.painter->setClipRect(m_clip->translated(0, -top));
+            band.painter->translate(m_shift.x(), m_shift.y() - top);
+        }
+        return *band.painter;
+    }
+
+    struct Band
+    {
+        std::unique_ptr<QImage> image;
+        std::unique_ptr<QPainter> painter; // ends before its image goes
+    };
+    const QImage* m_image = nullptr;
+    QPoint m_shift;
+    std::optional<QRect> m_clip;
+    std::map<std::pair<int, int>, Band> m_bands; // by first cell and number of cells
+};
+
 GfxTextCache::GfxTextCache() = default;
 GfxTextCache::~GfxTextCache() = default;
 
@@ -111,6 +201,8 @@ PainterGfx::PainterGfx(QPainter& painter, GfxTextCache* cache, Speed speed)
     m_strips = speed == Speed::Fast && !painter.hasClipping() && toDevice.type() <= QTransform::TxTranslate
                && toDevice.dx() == std::round(toDevice.dx()) && toDevice.dy() == std::round(toDevice.dy())
                && std::fabs(toDevice.dx()) < StripReach / 2 && std::fabs(toDevice.dy()) < StripReach / 2;
+    if (m_strips)
+        m_bands = Bands::of(painter);
 }
 
 PainterGfx::~PainterGfx()
@@ -248,7 +340,7 @@ void PainterGfx::apply(Mode mode)
 }
 
 template <class Draw>
-void PainterGfx::shape(Mode mode, double top, double bottom, const Draw& draw, int stripRows)
+void PainterGfx::shape(Mode mode, const QRectF& bounds, const Draw& draw, int stripRows)
 {
     flushLines();
     apply(mode);
@@ -256,23 +348,35 @@ void PainterGfx::shape(Mode mode, double top, double bottom, const Draw& draw, i
     // in place. Clipping changes how Qt anti-aliases strokes, but not fills,
     // as long as no strip starts at the first two rows or the last row that
     // a fill touches. Rows are counted in the painter's coordinates, which
-    // lie on device rows; Qt itself leaves out what is off the device.
-    const double firstRow = std::floor(top);
-    const double lastRow = std::floor(bottom);
+    // lie on device rows; Qt itself leaves out what is off the device. A row
+    // holds at most one span for each pixel column: a narrow shape needs no
+    // strips, or taller ones.
+    const double firstRow = std::floor(bounds.top());
+    const double lastRow = std::floor(bounds.bottom());
     const double rows = lastRow - firstRow + 1;
-    if (!m_strips || mode != Mode::Fill || !state().antiAliasing || toQColor(state().color).alpha() == 255
-        || !(rows > stripRows && rows <= MostStrippedRows && std::fabs(firstRow) < StripReach / 2)) {
-        draw();
+    const double columns = std::floor(bounds.right()) - std::floor(bounds.left()) + 1;
+    const auto whole = [&] { draw(m_painter); };
+    if (!m_strips || mode != Mode::Fill || !state().antiAliasing
+        || toQColor(state().color).alpha() == 255
+        || !(rows > stripRows && rows * columns > MostSpansOnThisThread && rows <= MostStrippedRows
+             && std::fabs(firstRow) < StripReach / 2)) {
+        whole();
         return;
     }
     const int first = static_cast<int>(firstRow);
     const int count = static_cast<int>(rows);
+    if (columns < StripReach)
+        stripRows = std::max(stripRows, static_cast<int>(MostSpansOnThisThread / columns));
+    if (m_bands) {
+        m_bands->draw(m_painter, first - 2, first + count + 2, stripRows, draw);
+        return;
+    }
     const int strips = (count + stripRows - 1) / stripRows;
     int from = first - 2; // a little room above and below for rounding
     for (int strip = 1; strip <= strips; ++strip) {
         const int to = strip == strips ? first + count + 2 : first + count * strip / strips;
         m_painter.setClipRect(QRect(-StripReach, from, 2 * StripReach, to - from));
-        draw();
+        whole();
         from = to;
     }
     m_painter.setClipping(false);
@@ -297,62 +401,62 @@ void PainterGfx::drawLine(double x1, double y1, double x2, double y2)
 
 void PainterGfx::drawRect(double x, double y, double w, double h)
 {
-    shape(Mode::Stroke, std::min(y, y + h), std::max(y, y + h), [&] { m_painter.drawRect(QRectF(x, y, w, h)); });
+    shape(Mode::Stroke, QRectF(x, y, w, h).normalized(), [&](QPainter& p) { p.drawRect(QRectF(x, y, w, h)); });
 }
 
 void PainterGfx::fillRect(double x, double y, double w, double h)
 {
-    shape(Mode::Fill, std::min(y, y + h), std::max(y, y + h), [&] { m_painter.drawRect(QRectF(x, y, w, h)); },
+    shape(Mode::Fill, QRectF(x, y, w, h).normalized(), [&](QPainter& p) { p.drawRect(QRectF(x, y, w, h)); },
           RectStripRows);
 }
 
 // Corner arcs are given by their full width and height, Qt wants radii.
 void PainterGfx::drawRoundRect(double x, double y, double w, double h, double arcWidth, double arcHeight)
 {
-    shape(Mode::Stroke, std::min(y, y + h), std::max(y, y + h),
-          [&] { m_painter.drawRoundedRect(QRectF(x, y, w, h), arcWidth / 2, arcHeight / 2); });
+    shape(Mode::Stroke, QRectF(x, y, w, h).normalized(),
+          [&](QPainter& p) { p.drawRoundedRect(QRectF(x, y, w, h), arcWidth / 2, arcHeight / 2); });
 }
 
 void PainterGfx::fillRoundRect(double x, double y, double w, double h, double arcWidth, double arcHeight)
 {
-    shape(Mode::Fill, std::min(y, y + h), std::max(y, y + h),
-          [&] { m_painter.drawRoundedRect(QRectF(x, y, w, h), arcWidth / 2, arcHeight / 2); }, RoundRectStripRows);
+    shape(Mode::Fill, QRectF(x, y, w, h).normalized(),
+          [&](QPainter& p) { p.drawRoundedRect(QRectF(x, y, w, h), arcWidth / 2, arcHeight / 2); },
+          RoundRectStripRows);
 }
 
 void PainterGfx::drawOval(double x, double y, double w, double h)
 {
-    shape(Mode::Stroke, std::min(y, y + h), std::max(y, y + h), [&] { m_painter.drawEllipse(QRectF(x, y, w, h)); });
+    shape(Mode::Stroke, QRectF(x, y, w, h).normalized(), [&](QPainter& p) { p.drawEllipse(QRectF(x, y, w, h)); });
 }
 
 void PainterGfx::fillOval(double x, double y, double w, double h)
 {
-    shape(Mode::Fill, std::min(y, y + h), std::max(y, y + h), [&] { m_painter.drawEllipse(QRectF(x, y, w, h)); });
+    shape(Mode::Fill, QRectF(x, y, w, h).normalized(), [&](QPainter& p) { p.drawEllipse(QRectF(x, y, w, h)); });
 }
 
 void PainterGfx::drawPolygon(const QList<QPointF>& points)
 {
     const QPolygonF polygon(points);
     const QRectF bounds = polygon.boundingRect();
-    shape(Mode::Stroke, bounds.top(), bounds.bottom(), [&] { m_painter.drawPolygon(polygon); });
+    shape(Mode::Stroke, bounds, [&](QPainter& p) { p.drawPolygon(polygon); });
 }
 
 void PainterGfx::fillPolygon(const QList<QPointF>& points)
 {
     const QPolygonF polygon(points);
     const QRectF bounds = polygon.boundingRect();
-    shape(Mode::Fill, bounds.top(), bounds.bottom(), [&] { m_painter.drawPolygon(polygon); });
+    shape(Mode::Fill, bounds, [&](QPainter& p) { p.drawPolygon(polygon); });
 }
 
 void PainterGfx::drawPath(const QPainterPath& path)
 {
-    const QRectF bounds = path.controlPointRect();
-    shape(Mode::Stroke, bounds.top(), bounds.bottom(), [&] { m_painter.drawPath(path); });
+    shape(Mode::Stroke, path.controlPointRect(), [&](QPainter& p) { p.drawPath(path); });
 }
 
 void PainterGfx::fillPath(const QPainterPath& path)
 {
     const QRectF bounds = path.controlPointRect();
-    shape(Mode::Fill, bounds.top(), bounds.bottom(), [&] { m_painter.drawPath(path); });
+    shape(Mode::Fill, bounds, [&](QPainter& p) { p.drawPath(path); });
 }
 
 void PainterGfx::drawText(const QString& text, double x, double y)

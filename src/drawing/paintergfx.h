@@ -103,10 +103,10 @@ private:
     // Brings the painter up to the current state for one kind of call.
     void apply(Mode mode);
     void applyPlain(Mode mode);
-    // Draws a shape whose pixels lie within rows top to bottom (logical
-    // coordinates), strip by strip where that keeps Qt's fills on this thread.
+    // Draws a shape whose pixels lie within bounds (logical coordinates) with
+    // draw(painter), strip by strip where that keeps Qt's fills on this thread.
     template <class Draw>
-    void shape(Mode mode, double top, double bottom, const Draw& draw, int stripRows = ShapeStripRows);
+    void shape(Mode mode, const QRectF& bounds, const Draw& draw, int stripRows = ShapeStripRows);
     static constexpr int ShapeStripRows = 12;
     // Lines in a row with the same settings go to Qt as one call: the same
     // pixels, less work for each line.
@@ -140,6 +140,11 @@ private:
     // Strips are cut along device rows: possible where the painter maps its
     // coordinates to the device's by a whole-pixel shift and has no clip.
     bool m_strips = false;
+    // Where the device is an image, a strip is painted on a painter of its
+    // own rows: Qt then rasterises only those rows of the shape, where a clip
+    // still makes it go through every row of it for every strip.
+    class Bands;
+    std::unique_ptr<Bands> m_bands; // none: strips are clipped on the painter
 
     // Plain: the font and metrics of the last font size and bold state asked for.
     QFont m_baseFont;

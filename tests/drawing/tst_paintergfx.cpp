@@ -1,3 +1,4 @@
+#include "drawing/diagrams.h"
 #include "drawing/paintergfx.h"
 #include "sketchmodel.h"
 
@@ -60,16 +61,103 @@ SketchModel crowdedBeam()
     return model;
 }
 
-// The sketch painted at a whole-pixel offset into an image of the given format.
+// A simply supported beam (A at 0, B at the end of the span) with its loads
+// in the tables and, for the diagrams, as numbers with the reactions of statics.
+struct DiagramBeam
+{
+    SketchModel model;
+    ShearLoads loads;
+
+    void addPointLoad(double position, double force, bool uplift, const RowColor& colour)
+    {
+        model.pointLoads.addRow({{QStringLiteral("Fz%1").arg(loads.pointLoads.size() + 1), PlainNumberText(force),
+                                  PlainNumberText(position), ""},
+                                 uplift ? QSet<int>{3} : QSet<int>{}, colour});
+        loads.pointLoads.append({position, force, uplift});
+    }
+    void addBand(double intensity, double start, double length, bool uplift, const RowColor& colour)
+    {
+        model.distributedLoads.addRow({{QStringLiteral("Qz%1").arg(loads.distributedLoads.size() + 1),
+                                        PlainNumberText(intensity), PlainNumberText(start), PlainNumberText(length), ""},
+                                       uplift ? QSet<int>{4} : QSet<int>{}, colour});
+        loads.distributedLoads.append({intensity, start, length, uplift});
+    }
+    // Reactions from the sums of forces and of moments about A.
+    void support(double span)
+    {
+        double total = 0, aboutA = 0;
+        for (const auto& load : loads.pointLoads) {
+            const double f = load.uplift ? -load.force : load.force;
+            total += f;
+            aboutA += f * load.position;
+        }
+        for (const auto& band : loads.distributedLoads) {
+            const double f = (band.uplift ? -band.intensity : band.intensity) * band.length;
+            total += f;
+            aboutA += f * (band.start + band.length / 2);
+        }
+        const double b = aboutA / span, a = total - b;
+        model.supports.addRow({{"A", "0", PlainNumberText(a), "0", ""}, {}, RowColor{200, 200, 0, 200}});
+        model.supports.addRow({{"B", PlainNumberText(span), PlainNumberText(b), "0", ""}, {4}, RowColor{0, 200, 200, 200}});
+        loads.supports = {{0, a}, {span, b}};
+        model.span = PlainNumberText(span);
+        model.total = total;
+        model.width = 828;
+        model.height = 705;
+    }
+};
+
+// Loads of both directions crowded on the span, bands overlapping.
+DiagramBeam crowdedDiagramBeam()
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> position(0, 8.5), force(0.5, 50);
+    std::uniform_int_distribution<int> channel(0, 255);
+    std::bernoulli_distribution oneIn5(0.2);
+    const auto colour = [&] { return RowColor{channel(random), channel(random), channel(random), 200}; };
+    DiagramBeam beam;
+    for (int i = 0; i < 60; ++i) {
+        beam.addPointLoad(position(random), force(random), oneIn5(random), colour());
+        const double start = position(random);
+        beam.addBand(force(random), start, std::uniform_real_distribution<double>(0, 8.5 - start)(random),
+                     oneIn5(random), colour());
+    }
+    beam.support(8.5);
+    return beam;
+}
+
+// A point load inside a partial uniform load.
+DiagramBeam simpleDiagramBeam()
+{
+    DiagramBeam beam;
+    beam.addPointLoad(2, 10, false, RowColor{255, 0, 0, 200});
+    beam.addBand(4, 1, 5, false, RowColor{0, 0, 255, 200});
+    beam.support(8.5);
+    return beam;
+}
+
+// The sketch, and both diagrams over it when loads are given, painted at a
+// whole-pixel offset into an image of the given format.
 QImage paintWith(const SketchModel& model, PainterGfx::Speed speed, QImage::Format format, QPoint offset,
-                 GfxTextCache* cache = nullptr)
+                 GfxTextCache* cache = nullptr, const std::optional<ShearLoads>& diagrams = std::nullopt)
 {
     QImage image(static_cast<int>(model.width) + offset.x(), static_cast<int>(model.height) + offset.y(), format);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.translate(offset);
     PainterGfx gfx(painter, cache, speed);
-    DrawBeamSketch(gfx, model.inputs());
+    const SketchResult sketch = DrawBeamSketch(gfx, model.inputs());
+    if (diagrams) {
+        DiagramInputs in;
+        in.loads = *diagrams;
+        in.frame = DiagramFrame{gfx.width(), gfx.height(), static_cast<double>(sketch.geometry.baselineY),
+                                static_cast<double>(sketch.geometry.beamStartX), sketch.geometry.spanLength};
+        in.fontSize = model.fontSize.toLongLong();
+        in.canvasHeight = static_cast<double>(model.height);
+        in.MomentenverlaufAnzeigen = in.QuerkraftverlaufAnzeigen = true;
+        if (!DrawDiagrams(gfx, in).drawn)
+            return {};
+    }
     return image;
 }
 
@@ -154,9 +242,13 @@ private slots:
         QTest::addColumn<QImage::Format>("format");
         QTest::addColumn<QPoint>("offset");
         QTest::addColumn<QString>("fontSize");
-        QTest::newRow("image") << QImage::Format_ARGB32_Premultiplied << QPoint() << "20";
-        QTest::newRow("window") << QImage::Format_RGB32 << QPoint() << "12";
-        QTest::newRow("at an offset") << QImage::Format_ARGB32 << QPoint(3, 17) << "40";
+        QTest::addColumn<QString>("diagrams"); // both diagrams over the sketch of this beam
+        QTest::newRow("image") << QImage::Format_ARGB32_Premultiplied << QPoint() << "20" << "";
+        QTest::newRow("window") << QImage::Format_RGB32 << QPoint() << "12" << "";
+        QTest::newRow("at an offset") << QImage::Format_ARGB32 << QPoint(3, 17) << "40" << "";
+        QTest::newRow("diagrams, crowded") << QImage::Format_ARGB32_Premultiplied << QPoint() << "20" << "crowded";
+        QTest::newRow("diagrams, crowded, at an offset") << QImage::Format_RGB32 << QPoint(3, 17) << "12" << "crowded";
+        QTest::newRow("diagrams, simple") << QImage::Format_ARGB32 << QPoint() << "20" << "simple";
     }
 
     void fastPaintsWhatPlainPaints()
@@ -164,12 +256,18 @@ private slots:
         QFETCH(QImage::Format, format);
         QFETCH(QPoint, offset);
         QFETCH(QString, fontSize);
-        SketchModel model = crowdedBeam();
+        QFETCH(QString, diagrams);
+        std::optional<DiagramBeam> beam;
+        if (!diagrams.isEmpty())
+            beam = diagrams == QStringLiteral("crowded") ? crowdedDiagramBeam() : simpleDiagramBeam();
+        SketchModel model = beam ? beam->model : crowdedBeam();
         model.fontSize = fontSize;
-        const QImage plain = paintWith(model, PainterGfx::Speed::Plain, format, offset);
+        const std::optional<ShearLoads> loads = beam ? std::optional(beam->loads) : std::nullopt;
+        const QImage plain = paintWith(model, PainterGfx::Speed::Plain, format, offset, nullptr, loads);
+        QVERIFY(!plain.isNull());
         GfxTextCache cache;
         for (int paint = 1; paint <= 2; ++paint) {
-            const QImage fast = paintWith(model, PainterGfx::Speed::Fast, format, offset, &cache);
+            const QImage fast = paintWith(model, PainterGfx::Speed::Fast, format, offset, &cache, loads);
             QCOMPARE(fast.size(), plain.size());
             for (int y = 0; y < plain.height(); ++y) {
                 const auto* a = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
