@@ -43,6 +43,21 @@ DiagramMaxima ComputeDiagramMaxima(const ShearLoads& loads, const DiagramFrame& 
     return {run.model.secondMaxShear, run.moments.maxMoment};
 }
 
+DiagramFrame DiagramFrameOf(const SketchGeometry& geometry, double width, double height)
+{
+    return DiagramFrame{width, height, static_cast<double>(geometry.baselineY),
+                        static_cast<double>(geometry.beamStartX), geometry.spanLength};
+}
+
+DiagramMaxima ComputeDiagramMaxima(const PaintSnapshot& snapshot, qint64 width, qint64 height)
+{
+    const std::optional<ShearLoads> loads = ShearLoadsOf(snapshot);
+    const SketchGeometry geometry = ComputeSketchGeometry(width, height, snapshot.span.value_or(0));
+    if (!loads || !geometry.usable)
+        return {};
+    return ComputeDiagramMaxima(*loads, DiagramFrameOf(geometry, static_cast<double>(width), static_cast<double>(height)));
+}
+
 DiagramOutputs DrawDiagrams(Gfx& g, const DiagramInputs& in)
 {
     DiagramOutputs out;

@@ -2,6 +2,7 @@
 
 #include "drawing/gfx.h"
 #include "drawing/shearmodel.h"
+#include "drawing/sketch.h"
 #include "model/paintsnapshot.h"
 
 #include <QString>
@@ -53,6 +54,14 @@ struct DiagramMaxima
 // or writing anything: 0 where it would draw nothing. The caller leaves out a
 // failed calculation.
 DiagramMaxima ComputeDiagramMaxima(const ShearLoads& loads, const DiagramFrame& frame);
+
+// The diagrams' frame on a graphics context of width x height: the zero line
+// and the left end are the sketch's beam axis and beam start.
+DiagramFrame DiagramFrameOf(const SketchGeometry& geometry, double width, double height);
+
+// The two maxima that the next paint of a canvas of width x height will find
+// for the tables as the snapshot read them; 0 where it would draw nothing.
+DiagramMaxima ComputeDiagramMaxima(const PaintSnapshot& snapshot, qint64 width, qint64 height);
 
 // The loads and reactions of the point-load, distributed-load and supports
 // tables as one paint read them; none when a cell that the diagrams need is not

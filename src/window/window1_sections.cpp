@@ -3,7 +3,6 @@
 #include "window/window1.h"
 
 #include "drawing/diagrams.h"
-#include "drawing/sketch.h"
 #include "model/editing.h"
 #include "model/paintsnapshot.h"
 #include "sections/sectionchecks.h"
@@ -27,16 +26,7 @@ void updateMaxima(Window1& window)
     const PaintSnapshot snapshot = ReadPaintSnapshot(
         *window.ListBox2(), *window.ListBox1(), *window.ListBox3(), *window.ListBox4(),
         window.TextFieldStreckenLaenge()->text(), QString(), QString());
-    const std::optional<ShearLoads> loads = ShearLoadsOf(snapshot);
-    const Canvas* canvas = window.Canvas1();
-    const SketchGeometry geometry = ComputeSketchGeometry(canvas->width(), canvas->height(), snapshot.span.value_or(0));
-    DiagramMaxima maxima;
-    if (loads && geometry.usable)
-        maxima = ComputeDiagramMaxima(*loads, DiagramFrame{static_cast<double>(canvas->width()),
-                                                           static_cast<double>(canvas->height()),
-                                                           static_cast<double>(geometry.baselineY),
-                                                           static_cast<double>(geometry.beamStartX),
-                                                           geometry.spanLength});
+    const DiagramMaxima maxima = ComputeDiagramMaxima(snapshot, window.Canvas1()->width(), window.Canvas1()->height());
     window.maxQuerkraftWert = maxima.maxQuerkraftWert;
     window.maxMomentWert = maxima.maxMomentWert;
 }

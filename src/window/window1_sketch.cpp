@@ -22,8 +22,7 @@ DiagramOutputs Window1::DrawDiagramsOnCanvas(Gfx& g, const PaintSnapshot& snapsh
         return {};
     DiagramInputs in;
     in.loads = *loads;
-    in.frame = DiagramFrame{g.width(), g.height(), static_cast<double>(geometry.baselineY),
-                            static_cast<double>(geometry.beamStartX), geometry.spanLength};
+    in.frame = DiagramFrameOf(geometry, g.width(), g.height());
     in.decimals = *snapshot.decimals;
     in.fontSize = *snapshot.fontSize;
     in.canvasHeight = Canvas1()->height();
