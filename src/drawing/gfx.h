@@ -73,6 +73,9 @@ public:
     virtual double textHeight() const = 0; // line height
     virtual double textAscent() const = 0;
 
+protected:
+    void resetState() { m_state = GfxState{}; }
+
 private:
     GfxState m_state;
 };

@@ -37,14 +37,6 @@ QColor toQColor(const RowColor& c)
     return QColor(channel(c.red), channel(c.green), channel(c.blue), 255 - channel(c.transparency));
 }
 
-// Texts that QPainter::drawText does not lay out as one plain line.
-bool plainLine(const QString& text)
-{
-    return std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-    });
-}
-
 // QPainter::drawText lays a text out from its start point rounded toward zero
 // to 1/64 px. Glyph positions relative to that point, given in 1/64 px, are
 // added to it exactly, so drawing them at the rounded point puts every glyph
@@ -80,6 +72,13 @@ QList<QGlyphRun> shapeText(const QString& text, const QFont& font, const QPainte
 }
 
 } // namespace
+
+bool PlainTextLine(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
 
 // Strips of an image's rows, each painted by a painter of its own on the
 // image's own pixels, which paints what the given painter would paint in
@@ -465,7 +464,7 @@ void PainterGfx::drawText(const QString& text, double x, double y)
     apply(Mode::Text);
     // Far off the device the rounding to 1/64 px is out of range: there, as
     // for texts that are no plain line, drawText decides.
-    if (m_speed == Speed::Plain || !plainLine(text) || !(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) {
+    if (m_speed == Speed::Plain || !PlainTextLine(text) || !(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) {
         if (m_speed == Speed::Fast)
             m_painter.setFont(font().font);
         m_painter.drawText(QPointF(x, y), text);

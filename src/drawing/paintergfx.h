@@ -14,6 +14,10 @@
 #include <optional>
 #include <utility>
 
+// Whether QPainter::drawText lays the text out as one plain line: no
+// control characters, no line or paragraph separators.
+bool PlainTextLine(const QString& text);
+
 // Fonts, metrics and shaped texts that a PainterGfx keeps from one paint to the
 // next. A canvas keeps one for all its paints, so that a label that stays
 // the same from paint to paint is shaped once. It belongs to one thread.

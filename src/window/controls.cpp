@@ -1,5 +1,6 @@
 #include "window/controls.h"
 
+#include "drawing/bandedpaint.h"
 #include "drawing/paintergfx.h"
 
 #include <QKeyEvent>
@@ -12,9 +13,29 @@
 Canvas::Canvas(QWidget* parent) : QWidget(parent), m_textCache(std::make_unique<GfxTextCache>())
 {
     setFocusPolicy(Qt::NoFocus);
+    // Grey anti-aliased text on every desktop: a crowded beam is painted in
+    // bands on images, where Qt draws no subpixel text, and the drawing must
+    // look the same whatever the number of loads.
+    QFont font;
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    setFont(font);
 }
 
 Canvas::~Canvas() = default;
+
+BandPainters& Canvas::bandPainters()
+{
+    if (!m_bandPainters)
+        m_bandPainters = std::make_unique<BandPainters>();
+    return *m_bandPainters;
+}
+
+PaintRecording& Canvas::recording()
+{
+    if (!m_recording)
+        m_recording = std::make_unique<PaintRecording>();
+    return *m_recording;
+}
 
 void Canvas::paintEvent(QPaintEvent*)
 {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class BandPainters;
+class PaintRecording;
 class GfxTextCache;
 class QKeyEvent;
 class QPainter;
@@ -42,9 +44,15 @@ public:
 
     // The fonts and shaped labels of the paints, kept from one paint to the next.
     GfxTextCache& textCache() { return *m_textCache; }
+    // The threads that paint a crowded canvas in bands, made when first asked for.
+    BandPainters& bandPainters();
+    // Where the calls of a crowded canvas are kept, from one paint to the next.
+    PaintRecording& recording();
 
 private:
     std::unique_ptr<GfxTextCache> m_textCache;
+    std::unique_ptr<BandPainters> m_bandPainters;
+    std::unique_ptr<PaintRecording> m_recording;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "window/window1.h"
 
+#include "drawing/bandedpaint.h"
 #include "drawing/diagrams.h"
 #include "drawing/paintergfx.h"
 #include "drawing/sketch.h"
@@ -12,6 +13,14 @@
 #include <QCheckBox>
 #include <QMetaObject>
 #include <QTextEdit>
+
+namespace {
+
+// From this many point and distributed loads together the canvas is painted
+// in bands on several threads.
+constexpr int LoadsForBandedPaint = 40;
+
+} // namespace
 
 // The diagrams take the loads and reactions from the paint's snapshot; the
 // reaction cells hold what the last calculation wrote.
@@ -49,14 +58,32 @@ void Window1::Canvas1_Paint(QPainter& painter)
                                   SummeVertikalerKraefte,
                                   canvas->width(),
                                   canvas->height()};
-    PainterGfx g(painter, &canvas->textCache());
+    PainterGfx direct(painter, &canvas->textCache());
+    // A crowded beam is recorded and then painted in bands on several
+    // threads; a few loads are painted at once, sooner than threads wake.
+    PaintRecording* recording = nullptr;
+    if (snapshot.pointLoads.size() + snapshot.distributedLoads.size() >= LoadsForBandedPaint) {
+        recording = &canvas->recording();
+        recording->restart(direct);
+    }
+    Gfx& g = recording ? static_cast<Gfx&>(*recording) : direct;
     const SketchResult result = DrawBeamSketch(g, snapshot, settings);
+    // Hidden diagrams draw nothing: the bands need not wait for their maxima.
+    bool banded = false;
+    if (recording && !MomentenverlaufAnzeigen && !QuerkraftverlaufAnzeigen) {
+        recording->seal();
+        banded = canvas->bandPainters().start(*recording, painter);
+    }
 
     // The maxima follow the current model on every paint, shown or not; where
     // no diagram can be built (no usable span, stale reactions, a beam on more
     // than two supports) there is nothing to size a section for: both are 0.
     const DiagramOutputs diagrams =
         result.diagramsAllowed ? DrawDiagramsOnCanvas(g, snapshot, result.geometry) : DiagramOutputs{};
+    if (banded)
+        canvas->bandPainters().finish();
+    else if (recording && !canvas->bandPainters().paint(*recording, painter))
+        recording->replay(direct);
     maxQuerkraftWert = diagrams.maxQuerkraftWert;
     maxMomentWert = diagrams.maxMomentWert;
     // The log's page is hidden while the canvas paints: the text waits there unlaid.

@@ -1,3 +1,4 @@
+#include "drawing/bandedpaint.h"
 #include "drawing/diagrams.h"
 #include "drawing/paintergfx.h"
 #include "sketchmodel.h"
@@ -136,29 +137,54 @@ DiagramBeam simpleDiagramBeam()
     return beam;
 }
 
-// The sketch, and both diagrams over it when loads are given, painted at a
-// whole-pixel offset into an image of the given format.
-QImage paintWith(const SketchModel& model, PainterGfx::Speed speed, QImage::Format format, QPoint offset,
-                 GfxTextCache* cache = nullptr, const std::optional<ShearLoads>& diagrams = std::nullopt)
+// The sketch, and both diagrams over it when loads are given; false when
+// the diagrams were not drawn.
+bool drawModel(Gfx& gfx, const SketchModel& model, const std::optional<ShearLoads>& diagrams)
+{
+    const SketchResult sketch = DrawBeamSketch(gfx, model.inputs());
+    if (!diagrams)
+        return true;
+    DiagramInputs in;
+    in.loads = *diagrams;
+    in.frame = DiagramFrame{gfx.width(), gfx.height(), static_cast<double>(sketch.geometry.baselineY),
+                            static_cast<double>(sketch.geometry.beamStartX), sketch.geometry.spanLength};
+    in.fontSize = model.fontSize.toLongLong();
+    in.canvasHeight = static_cast<double>(model.height);
+    in.MomentenverlaufAnzeigen = in.QuerkraftverlaufAnzeigen = true;
+    return DrawDiagrams(gfx, in).drawn;
+}
+
+// An image of the model's size at a whole-pixel offset, of the given format,
+// with a background that shows through what is translucent.
+QImage backgroundFor(const SketchModel& model, QImage::Format format, QPoint offset)
 {
     QImage image(static_cast<int>(model.width) + offset.x(), static_cast<int>(model.height) + offset.y(), format);
     image.fill(Qt::transparent);
+    return image;
+}
+
+// The model painted at the offset into an image of the given format.
+QImage paintWith(const SketchModel& model, PainterGfx::Speed speed, QImage::Format format, QPoint offset,
+                 GfxTextCache* cache = nullptr, const std::optional<ShearLoads>& diagrams = std::nullopt)
+{
+    QImage image = backgroundFor(model, format, offset);
     QPainter painter(&image);
     painter.translate(offset);
     PainterGfx gfx(painter, cache, speed);
-    const SketchResult sketch = DrawBeamSketch(gfx, model.inputs());
-    if (diagrams) {
-        DiagramInputs in;
-        in.loads = *diagrams;
-        in.frame = DiagramFrame{gfx.width(), gfx.height(), static_cast<double>(sketch.geometry.baselineY),
-                                static_cast<double>(sketch.geometry.beamStartX), sketch.geometry.spanLength};
-        in.fontSize = model.fontSize.toLongLong();
-        in.canvasHeight = static_cast<double>(model.height);
-        in.MomentenverlaufAnzeigen = in.QuerkraftverlaufAnzeigen = true;
-        if (!DrawDiagrams(gfx, in).drawn)
-            return {};
+    return drawModel(gfx, model, diagrams) ? image : QImage();
+}
+
+void compareImages(const QImage& plain, const QImage& other, int paint)
+{
+    QCOMPARE(other.size(), plain.size());
+    for (int y = 0; y < plain.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
+        for (int x = 0; x < plain.width(); ++x)
+            if (a[x] != b[x])
+                QFAIL(qPrintable(QStringLiteral("paint %1 differs at %2, %3: %4 instead of %5")
+                                     .arg(paint).arg(x).arg(y).arg(b[x], 8, 16).arg(a[x], 8, 16)));
     }
-    return image;
 }
 
 } // namespace
@@ -267,17 +293,102 @@ private slots:
         QVERIFY(!plain.isNull());
         GfxTextCache cache;
         for (int paint = 1; paint <= 2; ++paint) {
-            const QImage fast = paintWith(model, PainterGfx::Speed::Fast, format, offset, &cache, loads);
-            QCOMPARE(fast.size(), plain.size());
-            for (int y = 0; y < plain.height(); ++y) {
-                const auto* a = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
-                const auto* b = reinterpret_cast<const QRgb*>(fast.constScanLine(y));
-                for (int x = 0; x < plain.width(); ++x)
-                    if (a[x] != b[x])
-                        QFAIL(qPrintable(QStringLiteral("paint %1 differs at %2, %3: %4 instead of %5")
-                                             .arg(paint).arg(x).arg(y).arg(b[x], 8, 16).arg(a[x], 8, 16)));
-            }
+            compareImages(plain, paintWith(model, PainterGfx::Speed::Fast, format, offset, &cache, loads), paint);
+            if (QTest::currentTestFailed())
+                return;
         }
+    }
+
+    // A crowded beam recorded and painted in vertical bands on several
+    // threads, each band on a canvas of its own, shows exactly what one plain
+    // painter paints: over what the image held, at an offset, with both
+    // diagrams. The threads keep their fonts and shaped texts for the next
+    // paint, and the recording its storage.
+    void bandedPaintsWhatPlainPaints_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<QString>("diagrams");
+        QTest::newRow("sketch") << QImage::Format_ARGB32_Premultiplied << QPoint() << 4 << "";
+        QTest::newRow("sketch, window format, offset") << QImage::Format_RGB32 << QPoint(5, 23) << 8 << "";
+        QTest::newRow("diagrams") << QImage::Format_ARGB32 << QPoint() << 3 << "crowded";
+        QTest::newRow("diagrams, offset") << QImage::Format_ARGB32_Premultiplied << QPoint(2, 9) << 8 << "crowded";
+    }
+
+    void bandedPaintsWhatPlainPaints()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(QPoint, offset);
+        QFETCH(int, bands);
+        QFETCH(QString, diagrams);
+        std::optional<DiagramBeam> beam;
+        if (!diagrams.isEmpty())
+            beam = crowdedDiagramBeam();
+        const SketchModel model = beam ? beam->model : crowdedBeam();
+        const std::optional<ShearLoads> loads = beam ? std::optional(beam->loads) : std::nullopt;
+        const QImage plain = paintWith(model, PainterGfx::Speed::Plain, format, offset, nullptr, loads);
+        QVERIFY(!plain.isNull());
+
+        BandPainters painters(bands);
+        PaintRecording recording;
+        GfxTextCache metrics;
+        for (int paint = 1; paint <= 2; ++paint) {
+            QImage banded = backgroundFor(model, format, offset);
+            QPainter painter(&banded);
+            painter.translate(offset);
+            PainterGfx direct(painter, &metrics);
+            recording.restart(direct);
+            QVERIFY(drawModel(recording, model, loads));
+            QVERIFY(recording.size() > 1000);
+            QVERIFY(painters.paint(recording, painter));
+            painter.end();
+            compareImages(plain, banded, paint);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(painters.bandedPaints(), 2);
+    }
+
+    // Where bands cannot paint what the painter would (a clip of its own),
+    // they paint nothing and say so.
+    void bandsLeaveClippedPaintersAlone()
+    {
+        const SketchModel model = crowdedBeam();
+        QImage image = backgroundFor(model, QImage::Format_ARGB32_Premultiplied, QPoint());
+        const QImage before = image;
+        QPainter painter(&image);
+        painter.setClipRect(10, 10, 300, 300);
+        PainterGfx direct(painter);
+        PaintRecording recording;
+        recording.restart(direct);
+        drawModel(recording, model, std::nullopt);
+        BandPainters painters(4);
+        QVERIFY(!painters.paint(recording, painter));
+        painter.end();
+        QCOMPARE(image, before);
+        QCOMPARE(painters.bandedPaints(), 0);
+    }
+
+    // Band bounds cover the width in order, and where the work lies in a few
+    // columns, the bands there are narrow.
+    void bandBoundsFollowTheWork()
+    {
+        QImage image(800, 100, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        PainterGfx direct(painter);
+        PaintRecording recording;
+        recording.restart(direct);
+        recording.setAntiAliasing(true);
+        for (int i = 0; i < 4000; ++i)
+            recording.drawLine(600 + i % 100, 0, 600 + i % 100, 50);
+        recording.drawLine(0, 60, 800, 60);
+        const std::vector<int> bounds = recording.bandBounds(4);
+        QCOMPARE(bounds.size(), size_t(5));
+        QCOMPARE(bounds.front(), 0);
+        QCOMPARE(bounds.back(), 800);
+        QVERIFY(std::is_sorted(bounds.begin(), bounds.end()));
+        QVERIFY(bounds[1] >= 590 && bounds[3] <= 710);
     }
 
     void textMetricsFollowFontSizeAndWeight()

@@ -1,4 +1,7 @@
+#include "drawing/bandedpaint.h"
+#include "drawing/diagrams.h"
 #include "drawing/paintergfx.h"
+#include "model/paintsnapshot.h"
 #include "drawing/sketch.h"
 #include "fakedialogs.h"
 #include "model/numbers.h"
@@ -111,8 +114,21 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
 
         Canvas* canvas = window.Canvas1();
-        // The whole window, so that the canvas is painted at its place in it.
+        // The whole window, so that the canvas is painted at its place in it:
+        // with this many loads, in bands on several threads where there are
+        // cores for them, while the hidden diagrams' maxima are found.
+        const int bandedBefore = canvas->bandPainters().bandedPaints();
         const QImage shown = window.grab().toImage().copy(QRect(canvas->mapTo(&window, QPoint(0, 0)), canvas->size()));
+        if (canvas->bandPainters().bands() > 1)
+            QVERIFY(canvas->bandPainters().bandedPaints() > bandedBefore);
+        const PaintSnapshot snapshot = ReadPaintSnapshot(
+            *window.ListBox2(), *window.ListBox1(), *window.ListBox3(), *window.ListBox4(),
+            window.TextFieldStreckenLaenge()->text(), window.PopupMenuDezimalStellen()->currentText(),
+            window.PopupMenuGrafikSchriftGroesse()->currentText());
+        const DiagramMaxima maxima = ComputeDiagramMaxima(snapshot, canvas->width(), canvas->height());
+        QVERIFY(maxima.maxMomentWert > 0);
+        QCOMPARE(window.maxMomentWert, maxima.maxMomentWert);
+        QCOMPARE(window.maxQuerkraftWert, maxima.maxQuerkraftWert);
         QImage plain(canvas->size(), shown.format());
         {
             QPainter painter(&plain);
