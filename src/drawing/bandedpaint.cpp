@@ -269,15 +269,17 @@ void PaintRecording::replay(Gfx& g) const
 // there, roughly, in tenths of a microsecond: measured on a crowded beam.
 int PaintRecording::cost(const Op& op) const
 {
+    const auto bounded = [](double v) { return std::isfinite(v) ? std::min(std::fabs(v), 1e6) : 1e6; };
+    const int area = static_cast<int>(bounded(op.v[2] * op.v[3]) / 400);
     switch (op.kind) {
     case Kind::Line: return 15;
-    case Kind::Rect: return 75;
-    case Kind::FillRect: return 45;
+    case Kind::Rect: return 60 + static_cast<int>((bounded(op.v[2]) + bounded(op.v[3])) / 20);
+    case Kind::FillRect: return 25 + area;
     case Kind::RoundRect: return 90;
-    case Kind::FillRoundRect: return 70;
-    case Kind::Text: return 40;
+    case Kind::FillRoundRect: return 50 + area;
+    case Kind::Text: return 10 + 3 * static_cast<int>(std::min<qsizetype>(m_texts[static_cast<size_t>(op.item)].size(), 1000));
     case Kind::Path:
-    case Kind::FillPath: return 20 + 5 * m_paths[static_cast<size_t>(op.item)].elementCount();
+    case Kind::FillPath: return 20 + 5 * std::min(m_paths[static_cast<size_t>(op.item)].elementCount(), 1 << 20);
     default: return 30;
     }
 }
@@ -385,6 +387,7 @@ struct BandPainters::Job
             painter.setLayoutDirection(direction);
             painter.translate(shift - area.topLeft());
             PainterGfx g(painter, &slot.cache);
+            g.setColumns(left - shift.x(), right - shift.x());
             recording->replay(g, left - shift.x(), right - shift.x());
         }
         for (int y = area.top(); y <= area.bottom(); ++y)

@@ -474,8 +474,66 @@ void PainterGfx::drawText(const QString& text, double x, double y)
     if (!shaped.glyphs)
         shaped.glyphs = shapeText(text, font().font, m_painter);
     const QPointF origin(textOrigin(x), y);
-    for (const QGlyphRun& run : *shaped.glyphs)
+    if (!m_columns) {
+        for (const QGlyphRun& run : *shaped.glyphs)
+            m_painter.drawGlyphRun(origin, run);
+        return;
+    }
+    if (!shaped.inks) {
+        shaped.inks.emplace();
+        for (const QGlyphRun& run : *shaped.glyphs) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            QList<std::pair<double, double>>& inks = shaped.inks->emplace_back();
+            for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+                const QRectF ink = font.boundingRect(indexes[i]);
+                inks.append({positions[i].x() + ink.left(), positions[i].x() + ink.right()});
+            }
+        }
+    }
+    for (qsizetype i = 0; i < shaped.glyphs->size(); ++i)
+        drawGlyphsWithin(origin, shaped.glyphs->at(i), shaped.inks->at(i));
+}
+
+void PainterGfx::setColumns(double left, double right)
+{
+    if (m_speed == Speed::Fast)
+        m_columns.emplace(left, right);
+}
+
+// Qt draws each glyph of a run on its own, at its own position: leaving out
+// glyphs changes nothing where they would not have drawn.
+void PainterGfx::drawGlyphsWithin(const QPointF& origin, const QGlyphRun& run,
+                                  const QList<std::pair<double, double>>& inks)
+{
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (inks.size() != indexes.size() || positions.size() != indexes.size()) {
         m_painter.drawGlyphRun(origin, run);
+        return;
+    }
+    // Anti-aliasing and the rounding of glyph positions reach a little
+    // beyond the ink.
+    constexpr double Blur = 2;
+    const auto [left, right] = *m_columns;
+    QVarLengthArray<quint32, 64> keptIndexes;
+    QVarLengthArray<QPointF, 64> keptPositions;
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        if (origin.x() + inks[i].second + Blur >= left && origin.x() + inks[i].first - Blur < right) {
+            keptIndexes.append(indexes[i]);
+            keptPositions.append(positions[i]);
+        }
+    }
+    if (keptIndexes.size() == indexes.size()) {
+        m_painter.drawGlyphRun(origin, run);
+        return;
+    }
+    if (keptIndexes.isEmpty())
+        return;
+    QGlyphRun part = run;
+    part.setRawData(keptIndexes.constData(), keptPositions.constData(), static_cast<int>(keptIndexes.size()));
+    m_painter.drawGlyphRun(origin, part);
 }
 
 double PainterGfx::textWidth(const QString& text) const

@@ -37,6 +37,9 @@ private:
     {
         std::optional<double> width;
         std::optional<QList<QGlyphRun>> glyphs;
+        // Of each glyph of each run, where its ink begins and ends, from the
+        // left end of the baseline: found when first asked for.
+        std::optional<QList<QList<std::pair<double, double>>>> inks;
     };
     struct Font
     {
@@ -102,6 +105,11 @@ public:
     double textHeight() const override;
     double textAscent() const override;
 
+    // Only what can touch the columns from left up to right (of the
+    // painter's coordinates) is asked for: texts leave out the glyphs that
+    // cannot. What they draw there stays as it was.
+    void setColumns(double left, double right);
+
 private:
     enum class Mode { Stroke, Fill, Text };
     // Brings the painter up to the current state for one kind of call.
@@ -149,6 +157,11 @@ private:
     // still makes it go through every row of it for every strip.
     class Bands;
     std::unique_ptr<Bands> m_bands; // none: strips are clipped on the painter
+
+    // Fast: the columns asked for, where they are limited.
+    std::optional<std::pair<double, double>> m_columns;
+    // Draws those glyphs of the run whose ink (in the same order) can touch m_columns.
+    void drawGlyphsWithin(const QPointF& origin, const QGlyphRun& run, const QList<std::pair<double, double>>& inks);
 
     // Plain: the font and metrics of the last font size and bold state asked for.
     QFont m_baseFont;
