@@ -1,70 +1,34 @@
 #include "app/httpclient.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 #include <QMetaObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 
-#if QT_CONFIG(ssl)
-#include <QSslConfiguration>
-#include <QSslSocket>
-#endif
+QtHttpClient::QtHttpClient() = default;
+QtHttpClient::~QtHttpClient() = default;
 
-namespace {
-
-HttpResponse ResponseOf(QNetworkReply& reply)
+HttpClient* QtHttpClient::network()
 {
-    // An HTTP error status is an answer and goes back to the caller; a broken
-    // exchange (also one that breaks off in the middle of the body) is not.
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply.error();
-    const bool statusError =
-        (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    if (error != QNetworkReply::NoError && !(status.isValid() && statusError))
-        return {0, {}, reply.errorString()};
-    return {status.isValid() ? status.toInt() : 0, reply.readAll(), std::nullopt};
+    if (!m_loaded) {
+        m_loaded = true;
+        // Only the module next to the program, which came with it.
+        QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quendrix_network")));
+        using Make = HttpClient* (*)();
+        if (const auto make = reinterpret_cast<Make>(module.resolve("QuendrixMakeNetworkClient")))
+            m_network.reset(make());
+        else
+            m_loadError = module.errorString();
+    }
+    return m_network.get();
 }
-
-} // namespace
 
 void QtHttpClient::get(const QUrl& url, int timeoutMs, QObject* context, Done done)
 {
-    // One exchange: its manager, reply and timer go together, and with the
-    // context, which closes an open connection.
-    auto* exchange = new QObject(context);
-    auto* manager = new QNetworkAccessManager(exchange);
-    QNetworkRequest request(url);
-#if QT_CONFIG(ssl)
-    // Verification is the default; stated here so that nobody relaxes it by
-    // accident. Only for https: the TLS library is large to load, and plain
-    // http (to this machine) has no use for it.
-    if (url.scheme() == QLatin1String("https")) {
-        QSslConfiguration ssl = request.sslConfiguration();
-        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        request.setSslConfiguration(ssl);
+    if (HttpClient* client = network()) {
+        client->get(url, timeoutMs, context, std::move(done));
+        return;
     }
-#endif
-    QNetworkReply* reply = manager->get(request);
-    auto* timer = new QTimer(exchange);
-    timer->setSingleShot(true);
-
-    // The caller hears of the outcome from the event loop, never from inside
-    // the network code, so that it may open a modal dialog.
-    const auto complete = [exchange, context, done = std::move(done)](const HttpResponse& response) {
-        exchange->deleteLater();
-        QMetaObject::invokeMethod(context, [done, response] { done(response); }, Qt::QueuedConnection);
-    };
-    QObject::connect(reply, &QNetworkReply::finished, exchange, [reply, timer, complete] {
-        timer->stop();
-        complete(ResponseOf(*reply));
-    });
-    QObject::connect(timer, &QTimer::timeout, exchange, [reply, exchange, timeoutMs, complete] {
-        QObject::disconnect(reply, nullptr, exchange, nullptr);
-        reply->abort();
-        complete({0, {}, QStringLiteral("Der Server hat nicht innerhalb von %1 Sekunden geantwortet.")
-                             .arg(QString::number(timeoutMs / 1000.0))});
-    });
-    timer->start(timeoutMs);
+    const HttpResponse failed{0, {}, QStringLiteral("Die Netzwerkfunktionen des Programms fehlen (%1).").arg(m_loadError)};
+    QMetaObject::invokeMethod(context, [done = std::move(done), failed] { done(failed); }, Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QObject;
@@ -34,9 +35,20 @@ public:
     virtual void get(const QUrl& url, int timeoutMs, QObject* context, Done done) = 0;
 };
 
-// QNetworkAccessManager with TLS peer verification.
+// QNetworkAccessManager with TLS peer verification. It lives in the module
+// quendrix_network next to the program, loaded with the first request: the
+// window opens without QtNetwork and the libraries it brings. Without the
+// module every request ends in a network error that says so.
 class QtHttpClient : public HttpClient
 {
 public:
+    QtHttpClient();
+    ~QtHttpClient() override;
     void get(const QUrl& url, int timeoutMs, QObject* context, Done done) override;
+
+private:
+    HttpClient* network(); // none: the module is missing
+    bool m_loaded = false;
+    std::unique_ptr<HttpClient> m_network;
+    QString m_loadError;
 };

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
@@ -34,9 +33,28 @@ QUrl OnHost(const QUrl& host, const char* path)
     return host.resolved(QUrl(QString::fromLatin1(path)));
 }
 
+// An IPv4 address of 127.0.0.0/8 in dotted decimal, as QUrl writes it.
+bool IsLoopbackIPv4(QStringView host)
+{
+    const QList<QStringView> parts = host.split(u'.');
+    if (parts.size() != 4)
+        return false;
+    for (QStringView part : parts) {
+        bool ok = false;
+        const uint value = part.toUInt(&ok);
+        if (!ok || value > 255 || part.isEmpty() || part.size() > 3)
+            return false;
+    }
+    return parts.first() == u"127";
+}
+
+// localhost, 127.0.0.0/8, ::1 and 127.0.0.0/8 mapped to IPv6, in the forms
+// QUrl gives a host in (lower case, IPv6 without brackets, shortest form).
 bool IsLoopback(const QString& host)
 {
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    static const QLatin1String mapped("::ffff:");
+    return host == QLatin1String("localhost") || host == QLatin1String("::1") || IsLoopbackIPv4(host)
+           || (host.startsWith(mapped) && IsLoopbackIPv4(QStringView(host).mid(mapped.size())));
 }
 
 std::optional<UpdateServer> ServerOf(const QString& rawFileHost, const QString& mainHost)

@@ -134,6 +134,10 @@ private slots:
         QTest::newRow("IPv6 loopback") << QByteArray() << QStringLiteral("http://[::1]:8080")
                                        << QStringLiteral("https://files.example.ch") << QStringLiteral("http://[::1]:8080")
                                        << QStringLiteral("https://files.example.ch");
+        QTest::newRow("other loopback addresses") << QByteArray() << QStringLiteral("http://127.8.9.10:8080")
+                                                  << QStringLiteral("http://[::ffff:127.0.0.1]:8081")
+                                                  << QStringLiteral("http://127.8.9.10:8080")
+                                                  << QStringLiteral("http://[::ffff:127.0.0.1]:8081");
         const auto refused = [&](const char* name, const QString& raw, const QString& main) {
             QTest::newRow(name) << https << raw << main << QString() << QString();
         };
@@ -143,6 +147,10 @@ private slots:
                 QStringLiteral("http://localhost.example.ch"));
         refused("plain http to a name that begins like 127.0.0.1", QStringLiteral("http://127.0.0.1.example.ch"),
                 QStringLiteral("https://files.example.ch"));
+        refused("plain http to a private address", QStringLiteral("http://10.0.0.1:8080"),
+                QStringLiteral("https://files.example.ch"));
+        refused("plain http to an IPv6 address that is no loopback", QStringLiteral("https://updates.example.ch"),
+                QStringLiteral("http://[::2]:8080"));
         refused("only one host in the environment", QStringLiteral("https://updates.example.ch"), QString());
         refused("another scheme", QStringLiteral("ftp://updates.example.ch"), QStringLiteral("https://files.example.ch"));
         refused("a path instead of a host", QStringLiteral("https://updates.example.ch/other/"),
