@@ -3,8 +3,6 @@
 #include "drawing/gfx.h"
 #include "drawing/recordinggfx.h"
 
-#include <QFont>
-
 #include <memory>
 #include <vector>
 
@@ -84,8 +82,9 @@ private:
 
 // Paints recordings on an image, or on a widget whose window is an image in
 // memory, in vertical bands on several threads. Each band is painted whole
-// calls at a time on a canvas of its own, the size of the recording, so that
-// its pixels are those that one painter would have painted. The threads live
+// calls at a time on a canvas of its own that covers what the painter may
+// paint on, as the target does, so that its pixels are those that one
+// painter would have painted. The threads live
 // as long as the object does; each keeps its own fonts and shaped texts.
 class BandPainters
 {
