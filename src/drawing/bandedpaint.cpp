@@ -51,7 +51,7 @@ constexpr int MostBands = 8;
 
 } // namespace
 
-void PaintRecording::restart(const Gfx& metrics)
+void PaintRecording::restart(Gfx& metrics)
 {
     m_metrics = &metrics;
     resetState();
@@ -194,29 +194,26 @@ void PaintRecording::drawText(const QString& text, double x, double y)
     m_texts.push_back(text);
 }
 
-// The metrics of the font in force here, on the context the calls are made for.
+Gfx& PaintRecording::metricsInForce() const
+{
+    m_metrics->setFontSize(fontSize());
+    m_metrics->setBold(bold());
+    return *m_metrics;
+}
+
 double PaintRecording::textWidth(const QString& text) const
 {
-    auto& metrics = const_cast<Gfx&>(*m_metrics);
-    metrics.setFontSize(fontSize());
-    metrics.setBold(bold());
-    return metrics.textWidth(text);
+    return metricsInForce().textWidth(text);
 }
 
 double PaintRecording::textHeight() const
 {
-    auto& metrics = const_cast<Gfx&>(*m_metrics);
-    metrics.setFontSize(fontSize());
-    metrics.setBold(bold());
-    return metrics.textHeight();
+    return metricsInForce().textHeight();
 }
 
 double PaintRecording::textAscent() const
 {
-    auto& metrics = const_cast<Gfx&>(*m_metrics);
-    metrics.setFontSize(fontSize());
-    metrics.setBold(bold());
-    return metrics.textAscent();
+    return metricsInForce().textAscent();
 }
 
 void PaintRecording::replay(Gfx& g, const Op& op, bool ownPaths) const

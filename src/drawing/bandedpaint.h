@@ -17,8 +17,9 @@ class PaintRecording final : public Gfx
 public:
     PaintRecording() = default;
     // Forgets the calls of the last paint (their storage is kept for the
-    // next one) and takes metrics, width and height from the given context.
-    void restart(const Gfx& metrics);
+    // next one) and takes metrics, width and height from the given context,
+    // whose font size and weight it sets as it asks.
+    void restart(Gfx& metrics);
 
     double width() const override { return m_metrics->width(); }
     double height() const override { return m_metrics->height(); }
@@ -70,8 +71,10 @@ private:
     // How far beyond its geometry a stroke or fill can colour a pixel: pen,
     // caps, miter joins and anti-aliasing.
     double margin() const;
+    // The metrics context, with the font size and weight in force here.
+    Gfx& metricsInForce() const;
 
-    const Gfx* m_metrics = nullptr;
+    Gfx* m_metrics = nullptr;
     std::vector<Op> m_ops;
     std::vector<QList<QPointF>> m_shapes;
     std::vector<QPainterPath> m_paths;
