@@ -477,6 +477,9 @@ private slots:
                    + kCoincidentReason
             << true << 10.0 << false << QList<bool>{};
         // Finite inputs whose results overflow or cancel into nan.
+        QTest::newRow("two point loads of 1e308: the total overflows")
+            << beam << TableData{pointLoad("Fz1", "1e308", "2"), pointLoad("Fz2", "1e308", "8")} << none << none
+            << "2" << true << kErrorPrefix + kNotFinite << true << 0.0 << false << QList<bool>{};
         QTest::newRow("point load 1e308: the moment overflows")
             << beam << TableData{pointLoad("Fz1", "1e308", "2")} << none << none << "2" << true
             << kErrorPrefix + kNotFinite << true << 1e308 << true << QList<bool>{false, true};
