@@ -63,6 +63,26 @@ ModelFile randomModel(int rows, bool twoSupports, std::mt19937& random)
     return model;
 }
 
+// Two supports and `rows` point loads: all rows in one table.
+ModelFile pointLoadModel(int rows, std::mt19937& random)
+{
+    std::uniform_real_distribution<double> position(0, span);
+    std::uniform_real_distribution<double> force(0.5, 50);
+    ModelFile model;
+    model.span = PlainNumberText(span);
+    model.table(InputTable::Supports).addRow({{"Az1", "0", "0", "0", "", ""}});
+    model.table(InputTable::Supports).addRow({{"Az2", PlainNumberText(span), "0", "0", "", ""}});
+    QList<double> positions;
+    for (int i = 0; i < rows; ++i)
+        positions.append(position(random));
+    std::sort(positions.begin(), positions.end());
+    for (int i = 0; i < rows; ++i)
+        model.table(InputTable::PointLoads)
+            .addRow({{QStringLiteral("Fz%1").arg(i + 1), PlainNumberText(force(random)), PlainNumberText(positions[i]),
+                      ""}});
+    return model;
+}
+
 double milliseconds(const std::function<void()>& work)
 {
     QElapsedTimer timer;
@@ -124,6 +144,19 @@ int main(int argc, char** argv)
         report("  import + recalculation", importOnly);
         report("  import + recalculation + canvas paint", withCanvas);
         report("  import + recalculation + whole window paint", withWindow);
+    }
+
+    // Every row's colour is drawn against the colours of all rows before it: the time per row must
+    // not grow with the rows.
+    for (const int rows : {10000, 100000}) {
+        const QString path = folder.filePath(QStringLiteral("Modell.csv"));
+        if (!ExportModelFile(path, pointLoadModel(rows, random)).isEmpty())
+            return 1;
+        QList<double> importOnly;
+        for (int run = 0; run < (rows > 10000 ? 3 : 7); ++run)
+            importOnly.append(milliseconds([&] { window.ImportAllListBoxes(path); }));
+        std::printf("%d point loads in one table:\n", rows);
+        report("  import + recalculation", importOnly);
     }
     return 0;
 }

@@ -10,8 +10,28 @@
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QThreadPool>
+#include <QTranslator>
 #include <exception>
 #include <utility>
+
+namespace {
+
+// Qt's translations without the names of keys, which key sequences take from the context
+// "QShortcut": the menu bar shows its shortcuts as on every desktop ("Ctrl+Z", not "Strg+Z").
+class QtDialogTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        if (qstrcmp(context, "QShortcut") == 0)
+            return {};
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    }
+};
+
+} // namespace
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv), m_ownDialogs(std::make_unique<QtDialogs>()),
@@ -219,4 +239,13 @@ int RunQuendrix(App& app)
 void UseProgramStyle()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale, const QString& folder)
+{
+    auto translator = std::make_unique<QtDialogTranslator>(&app);
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)
+        || !QCoreApplication::installTranslator(translator.get()))
+        return nullptr;
+    return translator.release();
 }

@@ -3,12 +3,15 @@
 #include "window/window1.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
 
 class Dialogs;
+class QTranslator;
 class HttpClient;
 class RegionProbe;
 class Updater;
@@ -117,3 +120,10 @@ int RunQuendrix(App& app);
 
 // The program's look, the same on every platform.
 void UseProgramStyle();
+
+// Qt's own dialogs (the file dialogs, their overwrite question, the buttons of message boxes) in
+// the language of `locale`, through Qt's translations in `folder` where it holds them. The names
+// of keys stay as the menu bar shows them ("Ctrl+Z"). Returns the installed translator, owned by
+// `app`, or nullptr when there is no translation for the locale: then nothing changes.
+QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale,
+                                   const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));

@@ -39,6 +39,54 @@ int cubeIndex(int red, int green, int blue)
     return (red * 6 + green) * 6 + blue;
 }
 
+// Calls visit(cube) for the cube (red, green, blue) and its neighbours, the cube itself first;
+// stops when visit returns true and then returns true.
+template <class Visit>
+bool visitNeighbourhood(int red, int green, int blue, Visit visit)
+{
+    if (visit(cubeIndex(red, green, blue)))
+        return true;
+    for (int r = std::max(red - 1, 0); r <= std::min(red + 1, 5); ++r)
+        for (int g = std::max(green - 1, 0); g <= std::min(green + 1, 5); ++g)
+            for (int b = std::max(blue - 1, 0); b <= std::min(blue + 1, 5); ++b)
+                if ((r != red || g != green || b != blue) && visit(cubeIndex(r, g, b)))
+                    return true;
+    return false;
+}
+
+// A random channel value inside the cube's span of that channel.
+int channelIn(int cube, RandomSource& random)
+{
+    const int width = cube == 5 ? 255 - 5 * DistinctColors : DistinctColors;
+    return cube * DistinctColors + std::min(static_cast<int>(width * random.real()), width - 1);
+}
+
+// A random colour in the cube that holds the fewest colours, of those the one with the fewest around
+// it; a tie goes to a random one of them. Draws four random numbers and costs the same however many
+// colours are held.
+RowColor colorOfTheLeastUsedCube(const UsedColors& used, RandomSource& random)
+{
+    std::array<int, UsedColors::CubeCount> least{};
+    int ties = 0;
+    std::pair<qsizetype, qsizetype> fewest{std::numeric_limits<qsizetype>::max(), 0};
+    for (int cube = 0; cube < UsedColors::CubeCount; ++cube) {
+        const std::pair<qsizetype, qsizetype> held{used.inCube(cube), used.nearCube(cube)};
+        if (held < fewest) {
+            fewest = held;
+            ties = 0;
+        }
+        if (held == fewest)
+            least[ties++] = cube;
+    }
+    const int cube = least[std::min(static_cast<int>(ties * random.real()), ties - 1)];
+    RowColor color;
+    color.red = channelIn(cube / 36, random);
+    color.green = channelIn(cube / 6 % 6, random);
+    color.blue = channelIn(cube % 6, random);
+    color.transparency = 200;
+    return color;
+}
+
 } // namespace
 
 UsedColors::UsedColors(const QList<RowColor>& colors)
@@ -49,8 +97,13 @@ UsedColors::UsedColors(const QList<RowColor>& colors)
 
 void UsedColors::append(const RowColor& color)
 {
-    m_cubes[cubeIndex(cubeOf(color.red), cubeOf(color.green), cubeOf(color.blue))].append(
-        static_cast<int>(m_colors.size()));
+    const int red = cubeOf(color.red), green = cubeOf(color.green), blue = cubeOf(color.blue);
+    m_cubes[cubeIndex(red, green, blue)].append(static_cast<int>(m_colors.size()));
+    // The cubes around a colour's own are the cubes it lies around: it counts as near each of them.
+    visitNeighbourhood(red, green, blue, [this](int cube) {
+        ++m_near[cube];
+        return false;
+    });
     m_colors.append(color);
 }
 
@@ -58,29 +111,26 @@ int UsedColors::separation(const RowColor& candidate, int limit, int floor) cons
 {
     // Colours closer than `limit` (at most the cube size) lie in the candidate's cube or a neighbour.
     Q_ASSERT(limit <= DistinctColors);
-    const int red = cubeOf(candidate.red), green = cubeOf(candidate.green), blue = cubeOf(candidate.blue);
     int nearest = limit;
     // The candidate's own cube first: a close colour is most likely there, and it ends the search.
-    const auto visit = [&](int r, int g, int b) {
-        for (const int index : m_cubes[cubeIndex(r, g, b)]) {
+    visitNeighbourhood(cubeOf(candidate.red), cubeOf(candidate.green), cubeOf(candidate.blue), [&](int cube) {
+        for (const int index : m_cubes[cube]) {
+            ++m_comparisons;
             nearest = std::min(nearest, ::separation(candidate, m_colors[index]));
             if (nearest <= floor)
                 return true;
         }
         return false;
-    };
-    if (visit(red, green, blue))
-        return nearest;
-    for (int r = std::max(red - 1, 0); r <= std::min(red + 1, 5); ++r)
-        for (int g = std::max(green - 1, 0); g <= std::min(green + 1, 5); ++g)
-            for (int b = std::max(blue - 1, 0); b <= std::min(blue + 1, 5); ++b)
-                if ((r != red || g != green || b != blue) && visit(r, g, b))
-                    return nearest;
+    });
     return nearest;
 }
 
 RowColor GenerateUniqueColor(UsedColors& used, RandomSource& random)
 {
+    // More colours than can keep the distance from one another: a search has failed before, and
+    // would cost more with every colour held.
+    if (used.size() > MostDistinctColors)
+        return colorOfTheLeastUsedCube(used, random);
     const int draws = used.crowded ? CrowdedColorDraws : UniqueColorDraws;
     RowColor best;
     int bestSeparation = -1;

@@ -22,11 +22,19 @@ inline constexpr int UniqueColorDraws = 1000;
 // keeps the distance, and a collection only grows, so further long searches would be in vain.
 inline constexpr int CrowdedColorDraws = 16;
 
+// Channels from 0 to 254 hold no more colours that differ pairwise by 50 or more in some channel:
+// six values per channel.
+inline constexpr int MostDistinctColors = 6 * 6 * 6;
+
 // An ordered collection of colours drawn so far, indexed by colour so that a candidate is compared
 // only with the colours near it.
 class UsedColors
 {
 public:
+    // The cubes of 50 x 50 x 50 channel values (the last of each channel 250 to 254), each with
+    // its neighbours: the cubes that hold every colour closer than 50 to one inside it.
+    static constexpr int CubeCount = MostDistinctColors;
+
     UsedColors() = default;
     explicit UsedColors(const QList<RowColor>& colors);
 
@@ -39,18 +47,31 @@ public:
     // colour is that close.
     int separation(const RowColor& candidate, int limit, int floor) const;
 
+    // The held colours inside a cube, and inside it and its neighbours.
+    qsizetype inCube(int cube) const { return m_cubes[cube].size(); }
+    qsizetype nearCube(int cube) const { return m_near[cube]; }
+
+    // How many held colours the searches have compared a candidate with: what they cost.
+    qint64 comparisons() const { return m_comparisons; }
+
     // Set by GenerateUniqueColor when a whole search found no colour that keeps the distance.
     bool crowded = false;
 
 private:
     QList<RowColor> m_colors;
-    // Indices into m_colors by cube of 50 x 50 x 50 channel values.
-    std::array<QList<int>, 6 * 6 * 6> m_cubes;
+    // Indices into m_colors by cube.
+    std::array<QList<int>, CubeCount> m_cubes;
+    std::array<qsizetype, CubeCount> m_near{};
+    mutable qint64 m_comparisons = 0;
 };
 
 // A random row colour (channels 0 to 254, transparency 200) that differs by 50 or more in at least
 // one of red, green and blue from every colour in `used`. When no draw passes, the draw farthest
-// from its nearest used colour is taken. The colours are not changed; the caller appends the result.
+// from its nearest used colour is taken. A collection of more than MostDistinctColors colours is
+// not searched: its colour comes from the cube that holds the fewest, of those the one with the
+// fewest around it, so that a colour costs the same however many came before; where such a cube
+// has no colour around it, the distance still holds. The colours are not changed; the caller
+// appends the result.
 RowColor GenerateUniqueColor(UsedColors& used, RandomSource& random);
 RowColor GenerateUniqueColor(const QList<RowColor>& used, RandomSource& random);
 

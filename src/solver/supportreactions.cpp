@@ -332,6 +332,19 @@ ReactionResult ComputeSupportReactions(const TableView& distributedLoadTable, co
             log += LineEnd() + QStringLiteral("Achtung: Ein einzelnes Auflager kann das Moment von ")
                    + F(momentSum, decimals)
                    + QStringLiteral(" kNm nicht aufnehmen; der Balken ist nicht im Gleichgewicht.") + LineEnd();
+        // A roller takes no horizontal force: with rollers only, a horizontal sum that is more than
+        // rounding of its terms has nothing to hold it.
+        double horizontalMagnitude = 0.0;
+        for (const double force : horizontalLoads)
+            horizontalMagnitude += std::fabs(force);
+        bool rollersOnly = true;
+        for (int row = 0; row < supportTable.rowCount(); ++row)
+            rollersOnly = rollersOnly && supportTable.cellChecked(row, SupportColumn::Roller);
+        if (rollersOnly && std::fabs(horizontalSum) > 1e-9 * horizontalMagnitude)
+            log += LineEnd() + QStringLiteral("Achtung: Alle Auflager sind Loslager; die horizontale Kraft von ")
+                   + F(horizontalSum, decimals)
+                   + QStringLiteral(" kN kann nicht aufgenommen werden; der Balken ist nicht im Gleichgewicht.")
+                   + LineEnd();
 
         result.reactionTexts = DisplayReactions(reactions, supportPositions.size() - 1);
         result.reactions = reactions;

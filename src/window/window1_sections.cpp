@@ -5,6 +5,7 @@
 #include "drawing/diagrams.h"
 #include "model/editing.h"
 #include "model/paintsnapshot.h"
+#include "model/tablerows.h"
 #include "sections/sectionchecks.h"
 #include "sections/sectiontables.h"
 #include "solver/deflection.h"
@@ -29,6 +30,15 @@ void updateMaxima(Window1& window)
     const DiagramMaxima maxima = ComputeDiagramMaxima(snapshot, window.Canvas1()->width(), window.Canvas1()->height());
     window.maxQuerkraftWert = maxima.maxQuerkraftWert;
     window.maxMomentWert = maxima.maxMomentWert;
+}
+
+// What a check writes instead of sizing, empty when it can size. More than two supports draw no
+// diagrams: their maxima of 0 would only trip the check's own guard against zero.
+QString refusal(Window1& window)
+{
+    if (window.lastCalculationFailed)
+        return LastCalculationFailedMessage();
+    return SupportCountWarning(*window.ListBox2());
 }
 
 } // namespace
@@ -76,8 +86,8 @@ void Window1::FindBeam(double Vd, double Md)
 
 void Window1::Button12_Pressed()
 {
-    if (lastCalculationFailed)
-        txtDebug()->setPlainText(LastCalculationFailedMessage());
+    if (const QString refused = refusal(*this); !refused.isEmpty())
+        txtDebug()->setPlainText(refused);
     else {
         updateMaxima(*this);
         FindBeam(maxQuerkraftWert, maxMomentWert);
@@ -91,8 +101,8 @@ void Window1::FindWoodBeam(double b, double h, double Md, double Vd)
 
 void Window1::Button13_Pressed()
 {
-    if (lastCalculationFailed)
-        txtDebug()->setPlainText(LastCalculationFailedMessage());
+    if (const QString refused = refusal(*this); !refused.isEmpty())
+        txtDebug()->setPlainText(refused);
     else {
         updateMaxima(*this);
         FindWoodBeam(TimberSizeValue(PopupMenuHolzBalkenBreite()->selectedText()),

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -268,6 +269,41 @@ private slots:
         QTRY_COMPARE(atFirstPaint, 1);
         QTRY_COMPARE(pool->maxThreadCount(), own);
         QCOMPARE(f.dialogs.messages, QStringList());
+    }
+
+    // Qt's own dialogs speak the system's language, as the system's dialogs do: with de_CH the
+    // texts of the file dialogs, their overwrite question and the message box buttons are German.
+    void qtDialogsSpeakTheLocalesLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("save button") << QByteArray("QPlatformTheme") << QByteArray("Save") << "Speichern";
+        QTest::newRow("cancel button") << QByteArray("QPlatformTheme") << QByteArray("Cancel") << "Abbrechen";
+        QTest::newRow("the overwrite question's default") << QByteArray("QPlatformTheme") << QByteArray("&No")
+                                                          << "&Nein";
+        QTest::newRow("folder field") << QByteArray("QFileDialog") << QByteArray("Look in:") << "Suchen in:";
+        QTest::newRow("overwrite question")
+            << QByteArray("QFileDialog") << QByteArray("%1 already exists.\nDo you want to replace it?")
+            << QStringLiteral("Die Datei %1 existiert bereits.\nSoll sie überschrieben werden?");
+    }
+    void qtDialogsSpeakTheLocalesLanguage()
+    {
+        QFETCH(QByteArray, context);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, german);
+        Fixture f;
+        const QLocale swissGerman(QStringLiteral("de_CH"));
+        // Without Qt's translations the program starts as before, in Qt's English.
+        QTemporaryDir noTranslations;
+        QVERIFY(!InstallQtTranslations(f.app, swissGerman, noTranslations.path()));
+        QCOMPARE(QCoreApplication::translate(context, source), QString::fromUtf8(source));
+
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm")))
+            QSKIP("Qt's German translation is not installed (qt6-translations-l10n)");
+        const std::unique_ptr<QTranslator> translator(InstallQtTranslations(f.app, swissGerman));
+        QVERIFY(translator);
+        QCOMPARE(QCoreApplication::translate(context, source), german);
     }
 
     // A server that takes the connection and never answers: the window opens

@@ -24,6 +24,36 @@ ScriptedRandomSource drawsAfterGreyAnd55(const QList<double>& reals)
     return ScriptedRandomSource(QList<double>{0.5, 0.5, 0.5, 0.5} + reals);
 }
 
+// The cube of 50 x 50 x 50 channel values that holds a colour, the last of each channel 250 to 254.
+int cubeOf(const RowColor& c)
+{
+    const auto cube = [](int channel) { return std::min(channel / 50, 5); };
+    return (cube(c.red) * 6 + cube(c.green)) * 6 + cube(c.blue);
+}
+
+bool keepsTheDistance(const RowColor& a, const RowColor& b)
+{
+    return std::abs(a.red - b.red) >= 50 || std::abs(a.green - b.green) >= 50 || std::abs(a.blue - b.blue) >= 50;
+}
+
+// Seeded, and counting what it is asked for.
+class CountingRandomSource : public SeededRandomSource
+{
+public:
+    using SeededRandomSource::SeededRandomSource;
+    qint64 calls = 0;
+    int bounded(int low, int high) override
+    {
+        ++calls;
+        return SeededRandomSource::bounded(low, high);
+    }
+    double real() override
+    {
+        ++calls;
+        return SeededRandomSource::real();
+    }
+};
+
 } // namespace
 
 class TestEditingRows : public QObject
@@ -280,6 +310,86 @@ private slots:
         QFETCH(RowColor, candidate);
         QFETCH(int, separation);
         QCOMPARE(UsedColors(used).separation(candidate, 50, -1), separation);
+    }
+
+    // An import colours every row against the colours of the rows before it: a colour must cost
+    // the same however many came before, or the import grows with the square of the rows.
+    void colorCostDoesNotGrowWithTheCollection()
+    {
+        UsedColors used;
+        CountingRandomSource random(20240611);
+        QList<qint64> compared, drawn; // for the next 100 colours
+        for (const int before : {1000, 10000, 100000}) {
+            while (used.size() < before)
+                used.append(GenerateUniqueColor(used, random));
+            const qint64 comparisons = used.comparisons();
+            const qint64 calls = random.calls;
+            for (int i = 0; i < 100; ++i)
+                used.append(GenerateUniqueColor(used, random));
+            compared.append(used.comparisons() - comparisons);
+            drawn.append(random.calls - calls);
+        }
+        QCOMPARE(compared.at(1), compared.at(0));
+        QCOMPARE(compared.at(2), compared.at(0));
+        QCOMPARE(drawn.at(1), drawn.at(0));
+        QCOMPARE(drawn.at(2), drawn.at(0));
+    }
+
+    // Once no colour can keep the distance, the colours fill the cubes of 50 evenly: after 2160
+    // colours every one of the 216 cubes holds 10.
+    void crowdedColorsSpreadOverTheCubes()
+    {
+        UsedColors used;
+        SeededRandomSource random(7);
+        while (used.size() < 2160)
+            used.append(GenerateUniqueColor(used, random));
+        QList<int> perCube(216, 0);
+        for (const RowColor& color : used.colors())
+            ++perCube[cubeOf(color)];
+        QCOMPARE(perCube, QList<int>(216, 10));
+    }
+
+    // More colours than can keep the distance from one another, but held so close together that a
+    // colour still can: it must.
+    void distanceKeptBeyondACrowdWhereItCan_data()
+    {
+        QTest::addColumn<QList<RowColor>>("used");
+        QTest::addColumn<int>("cube"); // where the new colours lie, -1 anywhere
+
+        QTest::newRow("300 times black") << QList<RowColor>(300, RowColor{0, 0, 0, 200}) << -1;
+        QList<RowColor> middle;
+        for (int i = 0; i < 250; ++i)
+            middle.append({100 + i % 50, 149 - i % 50, 120, 200});
+        QTest::newRow("250 in the middle cube") << middle << -1;
+        // The centre of every cube twice, but none near black: only colours from 0 to 49 in every
+        // channel stay 50 away (the nearest centres are 125 in some channel).
+        QList<RowColor> allButBlack;
+        for (int r = 0; r < 6; ++r)
+            for (int g = 0; g < 6; ++g)
+                for (int b = 0; b < 6; ++b)
+                    if (std::max({r, g, b}) >= 2)
+                        allButBlack << RowColor{25 + 50 * r, 25 + 50 * g, 25 + 50 * b, 200}
+                                    << RowColor{24 + 50 * r, 24 + 50 * g, 24 + 50 * b, 200};
+        QTest::newRow("416 everywhere but around black") << allButBlack << 0;
+    }
+    void distanceKeptBeyondACrowdWhereItCan()
+    {
+        QFETCH(QList<RowColor>, used);
+        QFETCH(int, cube);
+        QVERIFY(used.size() > MostDistinctColors);
+        UsedColors held(used);
+        SeededRandomSource random(11);
+        for (int draw = 0; draw < 20; ++draw) {
+            const RowColor color = GenerateUniqueColor(held, random);
+            QCOMPARE(color.transparency, 200);
+            if (cube >= 0)
+                QCOMPARE(cubeOf(color), cube);
+            for (const RowColor& other : used)
+                QVERIFY2(keepsTheDistance(color, other),
+                         qPrintable(QStringLiteral("(%1, %2, %3) too close to (%4, %5, %6)")
+                                        .arg(color.red).arg(color.green).arg(color.blue)
+                                        .arg(other.red).arg(other.green).arg(other.blue)));
+        }
     }
 
     void rename_data()

@@ -29,6 +29,13 @@ Row distributedLoad(const QString& name, const QString& q, const QString& start,
     return Row({name, q, start, length, QString()}, uplift ? QSet<int>{4} : QSet<int>{});
 }
 
+// A "Loslager": a support that takes no horizontal force.
+Row roller(Row support)
+{
+    support.checked.insert(4);
+    return support;
+}
+
 TableData withPivotMark(TableData supports, int row)
 {
     supports.rows()[row].checked.insert(5);
@@ -207,6 +214,32 @@ private slots:
                    QStringLiteral("  Horizontale Gegenkraft erforderlich: -5.00 kN bei Höhe 1.00 m \u2190"),
                    QStringLiteral("  B: 5.00 kNm / 10.00 m = 0.50 kN \u2191"),
                    QStringLiteral("  A: 0.00 kN - 0.50 kN = -0.50 kN \u2193"),
+               };
+        // Rollers only: the reactions are those of the beam, but nothing takes the 3 kN.
+        QTest::newRow("rollers only under a horizontal load")
+            << TableData{roller(support("A", "0")), roller(support("B", "10"))} << tenAtTwo
+            << TableData{horizontalLoad("Fx1", "3", "5", "0", true)} << TableData{} << true << true
+            << QList<bool>{false, true} << QStringList{"8", "2"} << 10.0
+            << QStringList{
+                   QStringLiteral("\u2211V: A + B - 10.00 kN = \u00D8"),
+                   QString(),
+                   QStringLiteral("\u2211H:"),
+                   QStringLiteral("  Summe aller horizontalen Kräfte: 3 kN = 3.00 kN \u2192"),
+                   QStringLiteral("  Resultierende Gegenkraft: -3.00 kN bei Höhe 0.00 m \u2190"),
+                   QString(),
+                   QStringLiteral("\u2211M (DP: B):"),
+                   QStringLiteral("Drehpunkt: B bei 10.00 m"),
+                   QStringLiteral("  Fz1: 10.00 kN * -8 m = -80.00 kNm \u21B6"),
+                   QStringLiteral("  Horizontale Gegenkraft: -3.00 kN * 0 m = 0.00 kNm "),
+                   QStringLiteral("  Summe aller Lasten: -80.00 kNm \u21B6"),
+                   QString(),
+                   QStringLiteral("Resultate:"),
+                   QStringLiteral("  Horizontale Gegenkraft erforderlich: -3.00 kN bei Höhe 0.00 m \u2190"),
+                   QStringLiteral("  A: -80.00 kNm / -10.00 m = 8.00 kN \u2191"),
+                   QStringLiteral("  B: 10.00 kN - 8.00 kN = 2.00 kN \u2191"),
+                   QString(),
+                   QStringLiteral("Achtung: Alle Auflager sind Loslager; die horizontale Kraft von 3.00 kN kann "
+                                  "nicht aufgenommen werden; der Balken ist nicht im Gleichgewicht."),
                };
         QTest::newRow("one support takes the whole load")
             << TableData{support("Az1", "3")} << TableData{pointLoad("Fz1", "12", "1")} << TableData{}
@@ -415,6 +448,79 @@ private slots:
         }
     }
 
+    // A roller takes no horizontal force: with rollers only, a horizontal sum that is more than
+    // rounding leaves the beam out of equilibrium, and the log says so below the results.
+    void rollersOnlyAndTheHorizontalSum_data()
+    {
+        QTest::addColumn<TableData>("supports");
+        QTest::addColumn<TableData>("pointLoads");
+        QTest::addColumn<TableData>("horizontalLoads");
+        QTest::addColumn<QString>("decimals");
+        QTest::addColumn<QStringList>("warnings"); // the lines after the last result, in order
+
+        const QString rollers = QStringLiteral(
+            "Achtung: Alle Auflager sind Loslager; die horizontale Kraft von %1 kN kann nicht aufgenommen werden; "
+            "der Balken ist nicht im Gleichgewicht.");
+        const TableData bothRollers{roller(support("A", "0")), roller(support("B", "10"))};
+        const TableData tenAtFive{pointLoad("Fz1", "10", "5")};
+        const TableData threeRight{horizontalLoad("Fx1", "3", "5", "0", true)};
+        QTest::newRow("left: the sum's sign")
+            << bothRollers << tenAtFive
+            << TableData{horizontalLoad("Fx1", "1.5", "2", "0", false), horizontalLoad("Fx2", "1", "7", "0.5", false)}
+            << "2" << QStringList{QString(), rollers.arg("-2.50")};
+        QTest::newRow("formatted with the decimals setting")
+            << bothRollers << tenAtFive << TableData{horizontalLoad("Fx1", "1234.5", "5", "0", true)} << "1"
+            << QStringList{QString(), rollers.arg("1'234.5")};
+        QTest::newRow("one fixed support takes it")
+            << TableData{roller(support("A", "0")), support("B", "10")} << tenAtFive << threeRight << "2"
+            << QStringList{};
+        QTest::newRow("the other one fixed")
+            << TableData{support("A", "0"), roller(support("B", "10"))} << tenAtFive << threeRight << "2"
+            << QStringList{};
+        QTest::newRow("no horizontal load") << bothRollers << tenAtFive << TableData{} << "2" << QStringList{};
+        QTest::newRow("horizontal loads that cancel")
+            << bothRollers << tenAtFive
+            << TableData{horizontalLoad("Fx1", "3", "2", "0", true), horizontalLoad("Fx2", "3", "8", "0", false)}
+            << "2" << QStringList{};
+        // 0.1 + 0.2 - 0.3 leaves 5.6e-17 kN: rounding, not a force.
+        QTest::newRow("cancelling within rounding")
+            << bothRollers << tenAtFive
+            << TableData{horizontalLoad("Fx1", "0.1", "2", "0", true), horizontalLoad("Fx2", "0.2", "4", "0", true),
+                         horizontalLoad("Fx3", "0.3", "8", "0", false)}
+            << "2" << QStringList{};
+        // 12 kN at 1 beside the roller at 3: -24 kNm that it cannot hold either.
+        QTest::newRow("one roller alone: both warnings")
+            << TableData{roller(support("A", "3"))} << TableData{pointLoad("Fz1", "12", "1")} << threeRight << "2"
+            << QStringList{QString(),
+                           QStringLiteral("Achtung: Ein einzelnes Auflager kann das Moment von -24.00 kNm nicht "
+                                          "aufnehmen; der Balken ist nicht im Gleichgewicht."),
+                           QString(), rollers.arg("3.00")};
+        QTest::newRow("one fixed support alone") << TableData{support("A", "5")} << tenAtFive << threeRight << "2"
+                                                 << QStringList{};
+    }
+    void rollersOnlyAndTheHorizontalSum()
+    {
+        QFETCH(TableData, supports);
+        QFETCH(TableData, pointLoads);
+        QFETCH(TableData, horizontalLoads);
+        QFETCH(QString, decimals);
+        QFETCH(QStringList, warnings);
+
+        const ReactionResult r =
+            ComputeSupportReactions(TableData{}, pointLoads, supports, horizontalLoads, decimals, true);
+        QCOMPARE(r.outcome, Outcome::Completed);
+        QVERIFY(r.log);
+        const QStringList lines = r.log->chopped(LineEnd().size()).split(LineEnd());
+        const qsizetype results = lines.indexOf(QStringLiteral("Resultate:"));
+        QVERIFY(results > 0);
+        // The results: an optional counterforce line, then one line per support.
+        qsizetype last = results + supports.rowCount();
+        if (lines.at(results + 1).startsWith(QStringLiteral("  Horizontale Gegenkraft erforderlich: ")))
+            ++last;
+        QVERIFY2(lines.at(last).startsWith(QStringLiteral("  ")), qPrintable(lines.at(last)));
+        QCOMPARE(lines.mid(last + 1), warnings);
+    }
+
     void largeReactionIsPlainText()
     {
         const ReactionResult r = ComputeSupportReactions(TableData{}, TableData{pointLoad("Fz1", "1234.5", "1")},
@@ -477,6 +583,9 @@ private slots:
                    + kCoincidentReason
             << true << 10.0 << false << QList<bool>{};
         // Finite inputs whose results overflow or cancel into nan.
+        QTest::newRow("two point loads of 1e308: the total overflows")
+            << beam << TableData{pointLoad("Fz1", "1e308", "2"), pointLoad("Fz2", "1e308", "8")} << none << none
+            << "2" << true << kErrorPrefix + kNotFinite << true << 0.0 << false << QList<bool>{};
         QTest::newRow("point load 1e308: the moment overflows")
             << beam << TableData{pointLoad("Fz1", "1e308", "2")} << none << none << "2" << true
             << kErrorPrefix + kNotFinite << true << 1e308 << true << QList<bool>{false, true};

@@ -51,14 +51,16 @@ struct ShippedWindow
     }
 };
 
-// Enters a beam on supports at 0 and the span and calculates it. The checks
-// size for the maxima of the model in the tables.
+// Enters a beam, by default on supports at 0 and the span, and calculates it.
+// The checks size for the maxima of the model in the tables.
 void enterBeam(Window1& window, const QString& span, const QStringList& pointLoads,
-               const QStringList& distributedLoads = {})
+               const QStringList& distributedLoads = {}, QStringList supports = {})
 {
     using namespace EditingTesting;
     window.TextFieldStreckenLaenge()->setText(span);
-    FillTable(*window.ListBox2(), InputTable::Supports, {"A|0||0", "B|" + span + "||0"});
+    if (supports.isEmpty())
+        supports = QStringList{"A|0||0", "B|" + span + "||0"};
+    FillTable(*window.ListBox2(), InputTable::Supports, supports);
     FillTable(*window.ListBox1(), InputTable::PointLoads, pointLoads);
     FillTable(*window.ListBox4(), InputTable::DistributedLoads, distributedLoads);
     window.CalculateSupportReactions();
@@ -212,6 +214,33 @@ private slots:
         window.Button12_Pressed();
         QCOMPARE(window.txtDebug()->toPlainText(),
                  QStringLiteral("Fehler: Vd (Maximale Querkraft) und Md (Maximales Moment) dürfen nicht 0 sein."));
+    }
+
+    // More than two supports are not calculated and draw no diagrams: both checks say why
+    // instead of tripping over maxima of 0.
+    void checksRefuseMoreThanTwoSupports_data()
+    {
+        QTest::addColumn<bool>("steel");
+        QTest::addColumn<QStringList>("supports");
+        const QStringList three{"A|0||0", "B|5||0", "C|10||0"};
+        QTest::newRow("steel, three supports") << true << three;
+        QTest::newRow("timber, three supports") << false << three;
+        QTest::newRow("timber, four supports") << false << (three + QStringList{"D|12||0"});
+    }
+    void checksRefuseMoreThanTwoSupports()
+    {
+        QFETCH(bool, steel);
+        QFETCH(QStringList, supports);
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        enterBeam(shipped.window, QStringLiteral("10"), {"Fz1|10|2"}, {}, supports);
+        Window1& window = shipped.window;
+        QVERIFY(shipped.showLogPage());
+
+        QTest::mouseClick(steel ? window.Button12() : window.Button13(), Qt::LeftButton);
+        QCOMPARE(window.txtDebug()->toPlainText(),
+                 QStringLiteral("Achtung: Die Berechnungen unterstützen derzeit nicht mehr als zwei Auflager."));
+        QVERIFY(shipped.opened.dialogs.messages.isEmpty());
     }
 
     void timberTablesFollowTheClassPopup()

@@ -3,6 +3,7 @@
 
 #include "windowtesting.h"
 
+#include "app/app.h"
 #include "model/windowstate.h"
 #include "window/controls.h"
 #include "window/listbox.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTranslator>
 
 namespace {
 
@@ -161,8 +163,23 @@ private slots:
         QTRY_VERIFY(first.isNull()); // the old menu goes once its signal is done
     }
 
+    // The menu bar is English as on every desktop, also where Qt's own dialogs speak German: its
+    // shortcuts as the menu shows them stay "Ctrl+Z", which Qt's German would make "Strg+Z".
+    void menuBarStructure_data()
+    {
+        QTest::addColumn<bool>("qtInGerman");
+        QTest::newRow("Qt in English") << false;
+        QTest::newRow("Qt's German translations installed") << true;
+    }
     void menuBarStructure()
     {
+        QFETCH(bool, qtInGerman);
+        std::unique_ptr<QTranslator> translator;
+        if (qtInGerman) {
+            translator.reset(InstallQtTranslations(*qApp, QLocale(QStringLiteral("de_CH"))));
+            if (!translator)
+                QSKIP("Qt's German translation is not installed (qt6-translations-l10n)");
+        }
         const Window1 window;
         auto* bar = qobject_cast<MenuBar1*>(window.menuBar());
         QVERIFY(bar);
@@ -185,10 +202,12 @@ private slots:
                                    window.EditSeparator2(), window.EditSelectAll()};
         QCOMPARE(window.EditMenu()->actions(), edit);
         QCOMPARE(texts(edit), (QStringList{"&Undo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"}));
-        QStringList shortcuts;
-        for (const QAction* item : edit)
-            shortcuts.append(item->shortcut().toString(QKeySequence::PortableText));
-        QCOMPARE(shortcuts, (QStringList{"Ctrl+Z", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "", "", "Ctrl+A"}));
+        for (const QKeySequence::SequenceFormat format : {QKeySequence::PortableText, QKeySequence::NativeText}) {
+            QStringList shortcuts;
+            for (const QAction* item : edit)
+                shortcuts.append(item->shortcut().toString(format));
+            QCOMPARE(shortcuts, (QStringList{"Ctrl+Z", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "", "", "Ctrl+A"}));
+        }
         QVERIFY(window.EditSeparator1()->isSeparator() && window.EditSeparator2()->isSeparator());
     }
 
