@@ -210,11 +210,12 @@ struct FileBytes
 #ifdef Q_OS_UNIX
 QString notRegular(const QString& path, mode_t mode)
 {
-    const QString kind = S_ISDIR(mode)                     ? QStringLiteral("ein Ordner")
-                         : S_ISFIFO(mode)                  ? QStringLiteral("eine benannte Pipe (FIFO)")
-                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("ein Gerät")
-                                                           : QStringLiteral("etwas anderes");
-    return fileFailure(path, CannotRead, QStringLiteral("Sie ist %1, keine gewöhnliche Datei.").arg(kind));
+    const QString kind = S_ISDIR(mode)                     ? QStringLiteral("ein Ordner, ")
+                         : S_ISFIFO(mode)                  ? QStringLiteral("eine benannte Pipe (FIFO), ")
+                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("ein Gerät, ")
+                         : S_ISSOCK(mode)                  ? QStringLiteral("ein Socket, ")
+                                                           : QString();
+    return fileFailure(path, CannotRead, QStringLiteral("Sie ist %1keine gewöhnliche Datei.").arg(kind));
 }
 
 // Only a regular file is read, and never more of it than the limit and one byte: a FIFO must not

@@ -384,6 +384,7 @@ private slots:
             << "fifo.csv" << QByteArray("<fifo>") << limit << notRegular.arg("eine benannte Pipe (FIFO)");
         QTest::newRow("a link to /dev/zero") << "x.csv" << QByteArray("<link:/dev/zero>") << limit
                                              << notRegular.arg("ein Gerät");
+        QTest::newRow("a socket") << "x.csv" << QByteArray("<socket>") << limit << notRegular.arg("ein Socket");
         QTest::newRow("a link to /dev/null") << "x.csv" << QByteArray("<link:/dev/null>") << limit
                                              << notRegular.arg("ein Gerät");
         QTest::newRow("a file over 64 MiB") << "Gross.csv" << QByteArray("<size:67108865>") << limit

@@ -9,13 +9,16 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace ModelFileTesting {
@@ -49,7 +52,7 @@ inline QByteArray ReadFile(const QString& path)
 }
 
 // Puts at `path` what `content` names: "<none>" (nothing), "<folder>", "<fifo>" (a FIFO without
-// writer), "<link:TARGET>" (a symbolic link; a relative target stands beside it), "<size:N>" (a
+// writer), "<socket>" (a local socket's name), "<link:TARGET>" (a symbolic link; a relative target stands beside it), "<size:N>" (a
 // sparse file of N zero bytes); any other content is written as the file's bytes.
 inline bool MakeFileAt(const QString& path, const QByteArray& content)
 {
@@ -59,6 +62,19 @@ inline bool MakeFileAt(const QString& path, const QByteArray& content)
         return QDir().mkdir(path);
     if (content == "<fifo>")
         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (content == "<socket>") {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (name.size() >= qsizetype(sizeof(address.sun_path)))
+            return false;
+        std::copy(name.begin(), name.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }
     if (content.startsWith("<link:") && content.endsWith('>'))
         return QFile::link(QFileInfo(path).dir().absoluteFilePath(QString::fromUtf8(content.mid(6).chopped(1))), path);
     if (content.startsWith("<size:") && content.endsWith('>')) {
