@@ -1,15 +1,20 @@
 // The model file import: any bytes either give a model whose export reads back as the same
-// model (and is then written again byte for byte), or are refused as a whole, so that the
-// window's current model stays as it was. Each imported row has exactly its table's columns,
-// and only the table's check-box columns can be checked.
+// model (and is then written again byte for byte), or are refused as a whole with one of the
+// import's messages, so that the window's current model stays as it was. Each imported row has
+// exactly its table's columns, only the table's check-box columns can be checked, no field is
+// longer than the limit, and a refusal that names a line names one that the input has.
 
 #include "fuzzing.h"
 
 #include "modelfile/modelfile.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 namespace {
+
+// Low, so that the fuzzer's short inputs reach it.
+const ModelFileLimits limits{1024, 40};
 
 QString shown(const QByteArray& bytes)
 {
@@ -18,14 +23,31 @@ QString shown(const QByteArray& bytes)
 
 void checkShape(const ModelFile& model, const QByteArray& input)
 {
+    FUZZ_REQUIRE(model.span.size() <= limits.fieldCharacters, QStringLiteral("long span: ") + shown(input));
     for (const InputTable which : ModelFileSections) {
         const TableRules& rules = RulesOf(which);
         for (const TableData::Row& row : model.table(which).rows()) {
             FUZZ_REQUIRE(row.cells.size() == rules.headings.size(), QStringLiteral("row shape: ") + shown(input));
+            for (const QString& cell : row.cells)
+                FUZZ_REQUIRE(cell.size() <= limits.fieldCharacters, QStringLiteral("long cell: ") + shown(input));
             for (const int column : row.checked)
                 FUZZ_REQUIRE(rules.checkBoxColumns.contains(column), QStringLiteral("checked text cell: ") + shown(input));
         }
     }
+}
+
+void checkRefusal(const QString& message, const QByteArray& input)
+{
+    if (message == ModelFileMessage::NotAModelFile)
+        return;
+    static const QRegularExpression withLine(
+        QStringLiteral("^(?:Fehler: Die Datei ist keine gültige Modelldatei \\(Zeile (\\d+)\\)\\.|Fehler beim "
+                       "Importieren der Datei: Zeile (\\d+) enthält ein Feld mit mehr als 40 Zeichen\\.)$"));
+    const QRegularExpressionMatch match = withLine.match(message);
+    FUZZ_REQUIRE(match.hasMatch(), QStringLiteral("unknown refusal '") + message + QStringLiteral("': ") + shown(input));
+    const qsizetype line = (match.captured(1) + match.captured(2)).toLongLong();
+    FUZZ_REQUIRE(line >= 1 && line <= input.count('\n') + 1,
+                 QStringLiteral("no such line in '") + message + QStringLiteral("': ") + shown(input));
 }
 
 } // namespace
@@ -33,16 +55,19 @@ void checkShape(const ModelFile& model, const QByteArray& input)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const std::optional<ModelFile> imported = ParseModelFile(input);
-    if (!imported)
+    const ModelFileImport imported = ParseModelFile(input, limits);
+    if (!imported.model) {
+        checkRefusal(imported.message, input);
         return 0;
-    checkShape(*imported, input);
+    }
+    checkShape(*imported.model, input);
 
-    const QByteArray exported = ModelFileBytes(*imported);
-    const std::optional<ModelFile> again = ParseModelFile(exported);
-    FUZZ_REQUIRE(again, QStringLiteral("the export of an imported model is refused: ") + shown(exported));
-    FUZZ_REQUIRE(SameModel(*imported, *again),
+    const QByteArray exported = ModelFileBytes(*imported.model);
+    const ModelFileImport again = ParseModelFile(exported, limits);
+    FUZZ_REQUIRE(again.model && again.hasSpanLine,
+                 QStringLiteral("the export of an imported model is refused: ") + shown(exported));
+    FUZZ_REQUIRE(SameModel(*imported.model, *again.model),
                  QStringLiteral("read back differently: ") + shown(input) + QStringLiteral(" -> ") + shown(exported));
-    FUZZ_REQUIRE(ModelFileBytes(*again) == exported, QStringLiteral("written differently: ") + shown(exported));
+    FUZZ_REQUIRE(ModelFileBytes(*again.model) == exported, QStringLiteral("written differently: ") + shown(exported));
     return 0;
 }

@@ -84,7 +84,7 @@ QString FileErrorReason(int errorNumber)
     case EDQUOT:
         return QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz vorhanden.");
     case EFBIG:
-        return QStringLiteral("Die Datei überschreitet die Grösse, die das System zulässt.");
+        return QStringLiteral("Die Datei überschreitet die Größe, die das System zulässt.");
     case EACCES:
     case EPERM:
         return QStringLiteral("Zugriff verweigert.");
@@ -92,11 +92,11 @@ QString FileErrorReason(int errorNumber)
         return QStringLiteral("Der Datenträger ist schreibgeschützt.");
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("Der Ordner wurde nicht gefunden.");
+        return QStringLiteral("Das System kann den angegebenen Pfad nicht finden.");
     case EIO:
-        return QStringLiteral("Beim Schreiben auf den Datenträger ist ein Ein-/Ausgabefehler aufgetreten.");
+        return QStringLiteral("Beim Zugriff auf den Datenträger ist ein Ein-/Ausgabefehler aufgetreten.");
     default:
-        return QStringLiteral("Die Datei konnte nicht geschrieben werden (Systemfehler %1: %2).")
+        return QStringLiteral("Systemfehler %1 (%2).")
             .arg(errorNumber)
             .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
     }

@@ -34,6 +34,6 @@ private:
     QString m_reason;
 };
 
-// The system's error number as a German sentence ("Auf dem Datenträger ist nicht genügend
+// The system's error number (errno) as a German sentence ("Auf dem Datenträger ist nicht genügend
 // Speicherplatz vorhanden." for a full disk).
 QString FileErrorReason(int errorNumber);

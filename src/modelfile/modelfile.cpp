@@ -6,7 +6,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QStringDecoder>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -55,76 +66,216 @@ bool lineEndAt(const QString& text, qsizetype i)
     return text.at(i) == u'\n' || (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n');
 }
 
-// The text cut into lines and fields. A quoted field may hold separators, quotes (doubled) and line
-// breaks; a quote inside a field that does not begin with one is plain text. None when a quoted
-// field is not closed or is followed by anything but a separator or a line end.
-std::optional<QList<Record>> recordsOf(const QString& text)
+// Cuts the text into lines and fields, one line at a time, so that a file of millions of blank lines
+// costs no more than its text. A quoted field may hold separators, quotes (doubled) and line breaks,
+// so one line as read may cover several lines of the file; a quote inside a field that does not
+// begin with one is plain text.
+class LineReader
 {
-    QList<Record> records;
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while (i < size) {
-        Record record;
-        for (;;) {
+public:
+    enum class Outcome
+    {
+        Line,
+        End,
+        Broken,       // a quoted field not closed, or followed by anything but a separator or a line end
+        FieldTooLong, // the field limit is passed: nothing more of it is held
+    };
+
+    LineReader(const QString& text, qsizetype fieldLimit) : m_text(text), m_fieldLimit(fieldLimit) {}
+
+    Outcome next(Record& record);
+    // The 1-based line of the file on which the line last read begins.
+    qsizetype line() const { return m_line; }
+
+private:
+    const QString& m_text;
+    const qsizetype m_fieldLimit;
+    qsizetype m_at = 0;
+    qsizetype m_line = 0;
+    qsizetype m_nextLine = 1;
+};
+
+LineReader::Outcome LineReader::next(Record& record)
+{
+    record.fields.clear();
+    record.quoted = false;
+    const qsizetype size = m_text.size();
+    if (m_at >= size)
+        return Outcome::End;
+    m_line = m_nextLine;
+    qsizetype& i = m_at;
+    for (;;) {
+        if (i < size && m_text.at(i) == u'"') {
+            record.quoted = true;
             QString field;
-            if (i < size && text.at(i) == u'"') {
-                record.quoted = true;
-                for (++i;; ++i) {
-                    if (i >= size)
-                        return std::nullopt;
-                    if (text.at(i) == u'"') {
-                        if (i + 1 < size && text.at(i + 1) == u'"')
-                            ++i;
-                        else
-                            break;
-                    }
-                    field.append(text.at(i));
+            for (++i;; ++i) {
+                if (i >= size)
+                    return Outcome::Broken;
+                if (m_text.at(i) == u'"') {
+                    if (i + 1 < size && m_text.at(i + 1) == u'"')
+                        ++i;
+                    else
+                        break;
+                } else if (m_text.at(i) == u'\n') {
+                    ++m_nextLine;
                 }
-                ++i;
-            } else {
-                const qsizetype start = i;
-                while (i < size && text.at(i) != u',' && !lineEndAt(text, i))
-                    ++i;
-                field = text.mid(start, i - start);
+                if (field.size() == m_fieldLimit)
+                    return Outcome::FieldTooLong;
+                field.append(m_text.at(i));
             }
+            ++i;
             record.fields.append(field);
-            if (i >= size)
-                break;
-            if (text.at(i) == u',') {
+        } else {
+            const qsizetype start = i;
+            while (i < size && m_text.at(i) != u',' && !lineEndAt(m_text, i))
                 ++i;
-                continue;
-            }
-            if (!lineEndAt(text, i))
-                return std::nullopt;
-            i += text.at(i) == u'\r' ? 2 : 1;
-            break;
+            if (i - start > m_fieldLimit)
+                return Outcome::FieldTooLong;
+            record.fields.append(m_text.mid(start, i - start));
         }
-        records.append(std::move(record));
+        if (i >= size)
+            return Outcome::Line;
+        if (m_text.at(i) == u',') {
+            ++i;
+            continue;
+        }
+        if (!lineEndAt(m_text, i))
+            return Outcome::Broken;
+        i += m_text.at(i) == u'\r' ? 2 : 1;
+        ++m_nextLine;
+        return Outcome::Line;
     }
-    return records;
 }
 
-// A row line of the table: its cell texts, then one state word per check-box column.
-std::optional<TableData::Row> rowOf(InputTable which, const Record& record)
+// The section that the line names as its header, or none.
+std::optional<qsizetype> headerOf(const Record& record)
+{
+    for (qsizetype section = 0; section < qsizetype(ModelFileSections.size()); ++section) {
+        if (record.label(RulesOf(ModelFileSections[section]).objectName))
+            return section;
+    }
+    return std::nullopt;
+}
+
+// A row line of the table: its cell texts, then one state word per check-box column. The cells
+// without a field stay empty and the boxes without a state word unchecked; later fields are ignored.
+TableData::Row rowOf(InputTable which, const Record& record)
 {
     const QList<int>& checkBoxColumns = RulesOf(which).checkBoxColumns;
     const qsizetype columns = columnCount(which);
-    if (record.fields.size() != columns + checkBoxColumns.size())
-        return std::nullopt;
     TableData::Row row;
-    row.cells = record.fields.first(columns);
+    row.cells = record.fields.first(std::min(columns, record.fields.size()));
+    row.cells.resize(columns);
     for (qsizetype k = 0; k < checkBoxColumns.size(); ++k) {
-        if (record.fields.at(columns + k) == CheckedWord)
+        if (record.fields.value(columns + k) == CheckedWord)
             row.checked.insert(checkBoxColumns.at(k));
     }
     return row;
 }
 
-// Why a file could not be read or written, in the user's words, with the system's own reason.
-QString fileFailure(const QString& path, const QString& what, const QFileDevice& file)
+ModelFileImport refused(const QString& message)
 {
-    return QStringLiteral("Die Datei '%1' %2: %3").arg(QDir::toNativeSeparators(path), what, file.errorString());
+    return {std::nullopt, false, message};
 }
+
+// Why a file could not be read or written, in the user's words, with the system's own reason.
+QString fileFailure(const QString& path, const QString& what, const QString& reason)
+{
+    return QStringLiteral("Die Datei '%1' %2: %3").arg(QDir::toNativeSeparators(path), what, reason);
+}
+
+const QString CannotOpen = QStringLiteral("kann nicht geöffnet werden");
+const QString CannotRead = QStringLiteral("kann nicht gelesen werden");
+
+QString tooLarge(const QString& path, qint64 limit)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    const QString size = limit % MiB == 0 ? QStringLiteral("%1 MiB").arg(limit / MiB)
+                                          : QLocale(QLocale::German).toString(limit) + QStringLiteral(" Bytes");
+    return fileFailure(path, CannotRead, QStringLiteral("Sie ist größer als %1.").arg(size));
+}
+
+// The bytes of the file at `path`, or why it is not read.
+struct FileBytes
+{
+    QByteArray bytes;
+    QString failure;
+};
+
+#ifdef Q_OS_UNIX
+QString notRegular(const QString& path, mode_t mode)
+{
+    const QString kind = S_ISDIR(mode)                     ? QStringLiteral("ein Ordner, ")
+                         : S_ISFIFO(mode)                  ? QStringLiteral("eine benannte Pipe (FIFO), ")
+                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("ein Gerät, ")
+                         : S_ISSOCK(mode)                  ? QStringLiteral("ein Socket, ")
+                                                           : QString();
+    return fileFailure(path, CannotRead, QStringLiteral("Sie ist %1keine gewöhnliche Datei.").arg(kind));
+}
+
+// Only a regular file is read, and never more of it than the limit and one byte: a FIFO must not
+// block the window until a writer comes, a device or a file that grows must not fill the memory.
+FileBytes readModelFile(const QString& path, qint64 limit)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info{};
+    if (::stat(name.constData(), &info) != 0)
+        return {{}, fileFailure(path, CannotOpen, FileErrorReason(errno))};
+    if (!S_ISREG(info.st_mode))
+        return {{}, notRegular(path, info.st_mode)};
+    if (info.st_size > limit)
+        return {{}, tooLarge(path, limit)};
+    // What stands at the path may change between the look and the opening: the opening does not wait
+    // for a FIFO's writer, and the open file is looked at once more.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, fileFailure(path, CannotOpen, FileErrorReason(errno))};
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &info) != 0)
+        return {{}, fileFailure(path, CannotRead, FileErrorReason(errno))};
+    if (!S_ISREG(info.st_mode))
+        return {{}, notRegular(path, info.st_mode)};
+
+    // The size is only a first guess: files of the system report 0, and a file may grow meanwhile.
+    QByteArray bytes(std::min<qint64>(info.st_size, limit) + 1, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > limit)
+                return {{}, tooLarge(path, limit)};
+            bytes.resize(std::min<qint64>(limit + 1, 2 * total + 65536));
+        }
+        const ssize_t count = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return {{}, fileFailure(path, CannotRead, FileErrorReason(errno))};
+        if (count == 0)
+            break;
+        total += count;
+    }
+    bytes.truncate(total);
+    return {bytes, {}};
+}
+#else
+FileBytes readModelFile(const QString& path, qint64 limit)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return {{}, fileFailure(path, CannotRead, QStringLiteral("Sie ist keine gewöhnliche Datei."))};
+    if (info.size() > limit)
+        return {{}, tooLarge(path, limit)};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, fileFailure(path, CannotOpen, file.errorString())};
+    QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {{}, fileFailure(path, CannotRead, file.errorString())};
+    if (bytes.size() > limit)
+        return {{}, tooLarge(path, limit)};
+    return {bytes, {}};
+}
+#endif
 
 } // namespace
 
@@ -200,42 +351,61 @@ QByteArray ModelFileBytes(const ModelFile& model)
     return text.toUtf8();
 }
 
-std::optional<ModelFile> ParseModelFile(const QByteArray& bytes)
+ModelFileImport ParseModelFile(const QByteArray& bytes, const ModelFileLimits& limits)
 {
     // The decoder drops a byte-order mark at the start.
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        return std::nullopt;
-    const std::optional<QList<Record>> records = recordsOf(text);
-    if (!records || records->isEmpty())
-        return std::nullopt;
+        return refused(ModelFileMessage::NotAModelFile);
 
-    const Record& spanLine = records->first();
-    if (spanLine.fields.size() != 2 || spanLine.fields.first() != SpanKey)
-        return std::nullopt;
-    ModelFile model;
-    model.span = spanLine.fields.at(1);
-
-    // Every section is an empty line, its header and its rows; the rows end at the next empty line.
-    qsizetype at = 1;
-    const qsizetype count = records->size();
-    for (const InputTable which : ModelFileSections) {
-        if (at + 1 >= count || !records->at(at).blank() || !records->at(at + 1).label(RulesOf(which).objectName))
-            return std::nullopt;
-        for (at += 2; at < count && !records->at(at).blank(); ++at) {
-            const std::optional<TableData::Row> row = rowOf(which, records->at(at));
-            if (!row)
-                return std::nullopt;
-            model.table(which).addRow(*row);
+    ModelFileImport read{ModelFile(), false, QString()};
+    ModelFile& model = *read.model;
+    bool hasHeader = false;
+    // The first line that would be lost or read into another table than its header names.
+    qsizetype misplaced = 0;
+    // Counted by the blank lines: -1 before the first, one past the last table after the fourth.
+    qsizetype section = -1;
+    const qsizetype sections = ModelFileSections.size();
+    LineReader lines(text, limits.fieldCharacters);
+    Record record;
+    for (;;) {
+        switch (lines.next(record)) {
+        case LineReader::Outcome::Line:
+            break;
+        case LineReader::Outcome::End:
+            if (!read.hasSpanLine && !hasHeader)
+                return refused(ModelFileMessage::NotAModelFile);
+            if (misplaced > 0)
+                return refused(ModelFileMessage::NotAModelFileAt(misplaced));
+            return read;
+        case LineReader::Outcome::Broken:
+            return refused(ModelFileMessage::NotAModelFile);
+        case LineReader::Outcome::FieldTooLong:
+            return refused(ModelFileMessage::ImportFailed
+                           + QStringLiteral("Zeile %1 enthält ein Feld mit mehr als %2 Zeichen.")
+                                 .arg(lines.line())
+                                 .arg(QLocale(QLocale::German).toString(qlonglong(limits.fieldCharacters))));
         }
+        if (record.blank()) {
+            section = std::min(section + 1, sections);
+        } else if (const std::optional<qsizetype> header = headerOf(record)) {
+            hasHeader = true;
+            if (*header != section && misplaced == 0)
+                misplaced = lines.line();
+        } else if (record.fields.size() == 2 && record.fields.first() == SpanKey) {
+            model.span = record.fields.at(1);
+            read.hasSpanLine = true;
+        } else if (section < 0 || section == sections) {
+            if (misplaced == 0)
+                misplaced = lines.line();
+        } else if (misplaced == 0) {
+            model.tables[section].addRow(rowOf(ModelFileSections[section], record));
+        }
+        // Once it is a model file, the first misplaced line decides.
+        if (misplaced > 0 && (read.hasSpanLine || hasHeader))
+            return refused(ModelFileMessage::NotAModelFileAt(misplaced));
     }
-    // Empty lines after the last table add nothing.
-    for (; at < count; ++at) {
-        if (!records->at(at).blank())
-            return std::nullopt;
-    }
-    return model;
 }
 
 void ColorRows(ModelFile& model, RandomSource& random)
@@ -249,27 +419,18 @@ void ColorRows(ModelFile& model, RandomSource& random)
     }
 }
 
-ModelFileImport ImportModelFile(const QString& path)
+ModelFileImport ImportModelFile(const QString& path, const ModelFileLimits& limits)
 {
     if (path.isEmpty())
-        return {std::nullopt, ModelFileMessage::NoFile};
+        return refused(ModelFileMessage::NoFile);
     // The part after the last "." of the name, or the whole name when it has none.
     if (QFileInfo(path).fileName().section(u'.', -1).compare(u"csv", Qt::CaseInsensitive) != 0)
-        return {std::nullopt, ModelFileMessage::NotCsv};
+        return refused(ModelFileMessage::NotCsv);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt,
-                ModelFileMessage::ImportFailed + fileFailure(path, QStringLiteral("kann nicht geöffnet werden"), file)};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt,
-                ModelFileMessage::ImportFailed + fileFailure(path, QStringLiteral("kann nicht gelesen werden"), file)};
-
-    std::optional<ModelFile> model = ParseModelFile(bytes);
-    if (!model)
-        return {std::nullopt, ModelFileMessage::NotAModelFile};
-    return {std::move(model), QString()};
+    const FileBytes file = readModelFile(path, limits.fileBytes);
+    if (!file.failure.isEmpty())
+        return refused(ModelFileMessage::ImportFailed + file.failure);
+    return ParseModelFile(file.bytes, limits);
 }
 
 QString ExportModelFile(const QString& path, const ModelFile& model)
@@ -277,8 +438,7 @@ QString ExportModelFile(const QString& path, const ModelFile& model)
     const QByteArray bytes = ModelFileBytes(model);
     CheckedSaveFile file(path);
     const auto failure = [&](const QString& what) {
-        return ModelFileMessage::ExportFailed
-               + QStringLiteral("Die Datei '%1' %2: %3").arg(QDir::toNativeSeparators(path), what, file.reason());
+        return ModelFileMessage::ExportFailed + fileFailure(path, what, file.reason());
     };
     if (!file.open())
         return failure(QStringLiteral("kann nicht angelegt werden"));

@@ -58,10 +58,36 @@ ModelFile ModelOf(const QString& span, const TableView& listBox1, const TableVie
 // The file's bytes: UTF-8 without byte-order mark, every line ended by the platform's line end.
 QByteArray ModelFileBytes(const ModelFile& model);
 
-// The model that a whole model file holds, or none. Accepted besides what ModelFileBytes writes: LF
-// or CR LF line ends, a UTF-8 byte-order mark, blank lines after the last table, any text in a
-// state word's place (only "Checked" checks its box) and fields without quotes that hold '"'.
-std::optional<ModelFile> ParseModelFile(const QByteArray& bytes);
+// What an import reads at most: a larger file or a longer field is refused. The defaults are the
+// program's; tests lower them.
+struct ModelFileLimits
+{
+    qint64 fileBytes = 64 * 1024 * 1024;
+    qsizetype fieldCharacters = 10000;
+};
+
+struct ModelFileImport
+{
+    std::optional<ModelFile> model; // none: nothing may change, message says why
+    bool hasSpanLine = false;       // without one the span text stays as it is
+    QString message;
+};
+
+// Reads the whole file into a model, line by line, or refuses it with a message:
+// - A blank line (nothing but white space) opens the next section: the first one the point loads,
+//   then the supports, the horizontal loads and the distributed loads.
+// - A line that is exactly "ListBox1" ... "ListBox4" is a section header, a label that must name
+//   the table that the blank lines selected. Headers may be left out.
+// - A line of two fields whose first is "TextField1" sets the span text, wherever it stands; the
+//   last one wins. Without one the import keeps the span text it had.
+// - Every other line is a row of the section: the table's cell texts, then one state word per
+//   check-box column ("Checked" checks it, anything else leaves it unchecked). A short line fills
+//   the cells it has; fields after the state words are ignored.
+// Refused: no span line and no section header at all; a row before the first blank line or after
+// the fourth section and a header that names another table (both with the line's number); an
+// unclosed quoted field, text that is not UTF-8, a field over the limit. LF or CR LF line ends and
+// a UTF-8 byte-order mark are accepted.
+ModelFileImport ParseModelFile(const QByteArray& bytes, const ModelFileLimits& limits = {});
 
 // A row colour for every row, drawn against one used-colour collection in file order.
 void ColorRows(ModelFile& model, RandomSource& random);
@@ -71,6 +97,11 @@ namespace ModelFileMessage {
 inline const QString NoFile = QStringLiteral("Ungültige Datei ausgewählt.");
 inline const QString NotCsv = QStringLiteral("Ungültige Datei ausgewählt. Bitte wählen Sie eine CSV-Datei.");
 inline const QString NotAModelFile = QStringLiteral("Fehler: Die Datei ist keine gültige Modelldatei.");
+// The 1-based line of the file that would be lost or read into the wrong table.
+inline QString NotAModelFileAt(qsizetype line)
+{
+    return QStringLiteral("Fehler: Die Datei ist keine gültige Modelldatei (Zeile %1).").arg(line);
+}
 inline const QString ImportFailed = QStringLiteral("Fehler beim Importieren der Datei: ");
 inline const QString ExportFailed = QStringLiteral("Fehler beim Exportieren der Datei: ");
 } // namespace ModelFileMessage
@@ -80,16 +111,11 @@ inline const QString ModelFileFilter = QStringLiteral("Comma Separated Values (.
 inline const QString ModelFileSuggestedName = QStringLiteral("Neu.csv");
 inline const QString DefaultModelFileName = QStringLiteral("Standard.csv");
 
-struct ModelFileImport
-{
-    std::optional<ModelFile> model; // none: nothing may change, message says why
-    QString message;
-};
-
 // Reads the model file at `path` whole, before anything of the current model is replaced. Refused
-// with a message: no path, a name whose last "."-part is not "csv" (in any letter case), a file
-// that cannot be read, and a file that is not a whole model file.
-ModelFileImport ImportModelFile(const QString& path);
+// with a message: no path, a name whose last "."-part is not "csv" (in any letter case), what is
+// not a regular file (after following links), a file over the limit, a file that cannot be read,
+// and a file that ParseModelFile refuses.
+ModelFileImport ImportModelFile(const QString& path, const ModelFileLimits& limits = {});
 
 // Writes the model file atomically: the file at `path` is replaced only by a complete new one, so
 // that a failed write leaves an older file as it was. The message on failure, empty on success.

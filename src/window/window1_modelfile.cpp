@@ -82,7 +82,7 @@ void Window1::ImportAllListBoxes(const QString& path)
         for (const InputTable which : ModelFileSections)
             replaceRows(*control<ListBox>(RulesOf(which).objectName), which, model.table(which));
         m_editing.typedTable = nullptr;
-        {
+        if (imported.hasSpanLine) {
             // The span's own handler would recalculate on half-written tables; the import does it once, below.
             TextField* span = TextFieldStreckenLaenge();
             const QSignalBlocker quiet(span);

@@ -5,6 +5,7 @@
 #include "tableliterals.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +137,7 @@ private slots:
         QTest::newRow("separators, quotes and blanks")
             << model(" 8,5 ", {"\"|\"\"|,|[x]"}, {"A,1|\"0\"|, |  |x|[x]"}, {"Fx\"|1|2|3|"}, {"\",\"|1|2|3|[x]"});
         QTest::newRow("line breaks") << model("8\n5", {"F\r\n1|\r|\n|"}, {}, {}, {"Q\n\n1|1|2|3|"});
+        QTest::newRow("a lone carriage return before a line end") << model("a\r", {}, {}, {}, {"a\r|1|2|3|\r"});
         QTest::newRow("names like section lines")
             << model("8.5", {"ListBox2|1|2|"}, {"TextField1|1|2|3||"}, {"||||"}, {"ListBox1|1|2|3|"});
         QTest::newRow("state words and cell texts")
@@ -150,81 +152,198 @@ private slots:
     {
         QFETCH(ModelFile, model);
         const QByteArray bytes = ModelFileBytes(model);
-        const std::optional<ModelFile> read = ParseModelFile(bytes);
-        QVERIFY2(read, bytes.constData());
-        QVERIFY2(SameModel(*read, model), qPrintable(describe(*read) + " <> " + describe(model)));
-        QCOMPARE(ModelFileBytes(*read), bytes);
+        const ModelFileImport read = ParseModelFile(bytes);
+        QVERIFY2(read.model && read.hasSpanLine, bytes.constData());
+        QVERIFY2(SameModel(*read.model, model), qPrintable(describe(*read.model) + " <> " + describe(model)));
+        QCOMPARE(ModelFileBytes(*read.model), bytes);
     }
 
-    void importReadsWholeModelFilesOnly_data()
+    void importReadsModelFilesByTheirRules_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message"); // "" for an accepted file
         QTest::addColumn<ModelFile>("expected");
+        QTest::addColumn<bool>("hasSpanLine");
 
         const QByteArray lf = Joined(exampleLines, "\n");
         const auto replaced = [&](const QByteArray& from, const QByteArray& to) { return QByteArray(lf).replace(from, to); };
+        const auto at = [](int line) { return ModelFileMessage::NotAModelFileAt(line); };
+        const QString accepted;
         const ModelFile refused;
+        const QString notAModel = ModelFileMessage::NotAModelFile;
+        ModelFile exampleWithoutSpan = example();
+        exampleWithoutSpan.span.clear();
+        const auto withSupports = [](const QStringList& supports) {
+            return model("8.5", {"Fz1|50|4.25|"}, supports, {}, {});
+        };
 
-        QTest::newRow("as written") << lf << true << example();
-        QTest::newRow("CR LF line ends") << Joined(exampleLines, "\r\n") << true << example();
-        QTest::newRow("byte-order mark") << "\xef\xbb\xbf" + lf << true << example();
-        QTest::newRow("byte-order mark and CR LF") << "\xef\xbb\xbf" + Joined(exampleLines, "\r\n") << true << example();
-        QTest::newRow("no line end after the last line") << lf.chopped(1) << true << example();
-        QTest::newRow("blank lines after the last table") << lf + "\n  \r\n\t\n" << true << example();
+        QTest::newRow("as written") << lf << accepted << example() << true;
+        QTest::newRow("CR LF line ends") << Joined(exampleLines, "\r\n") << accepted << example() << true;
+        QTest::newRow("byte-order mark") << "\xef\xbb\xbf" + lf << accepted << example() << true;
+        QTest::newRow("byte-order mark and CR LF")
+            << "\xef\xbb\xbf" + Joined(exampleLines, "\r\n") << accepted << example() << true;
+        QTest::newRow("no line end after the last line") << lf.chopped(1) << accepted << example() << true;
+        QTest::newRow("blank lines after the last table") << lf + "\n  \r\n\t\n" << accepted << example() << true;
         QTest::newRow("state word with a blank: unchecked")
-            << replaced(",Checked,Unchecked", ", Checked,Unchecked") << true
-            << model("8.5", {"Fz1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00||"}, {}, {});
+            << replaced(",Checked,Unchecked", ", Checked,Unchecked") << accepted
+            << withSupports({"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00||"}) << true;
         QTest::newRow("any other state word: unchecked")
-            << replaced("Unchecked,Checked", "x,checked") << true
-            << model("8.5", {"Fz1|50|4.25|"}, {"Az1|0.00|25|0.00||", "Az2|8.50|25|0.00|[x]|"}, {}, {});
+            << replaced("Unchecked,Checked", "x,checked") << accepted
+            << withSupports({"Az1|0.00|25|0.00||", "Az2|8.50|25|0.00|[x]|"}) << true;
         QTest::newRow("quote inside an unquoted field: plain text")
-            << replaced("Fz1,", "Fz \"1,") << true
-            << model("8.5", {"Fz \"1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"}, {}, {});
+            << replaced("Fz1,", "Fz \"1,") << accepted
+            << model("8.5", {"Fz \"1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"}, {}, {}) << true;
 
-        QTest::newRow("empty file") << QByteArray() << false << refused;
-        QTest::newRow("only a byte-order mark") << QByteArray("\xef\xbb\xbf") << false << refused;
-        QTest::newRow("a section table, not a model")
-            << QByteArray("Section,h,b,Avz,Wpl,Iy\nHEA 100,96,100,756,83000,3490000\n") << false << refused;
-        QTest::newRow("extra blank line between two rows") << replaced("Unchecked,Checked\n", "Unchecked,Checked\n\n")
-                                                           << false << refused;
-        QTest::newRow("extra blank line before a header") << replaced("\nListBox3", "\n\nListBox3") << false << refused;
-        QTest::newRow("blank line between the last rows")
-            << lf + "Qz1,1,0,1,,Unchecked\n\nQz2,1,2,1,,Unchecked\n" << false << refused;
-        QTest::newRow("short supports line") << replaced(",,,Checked,Unchecked", ",,Checked,Unchecked") << false
-                                             << refused;
+        // Short and long row lines: the cells a line has, the boxes it has words for.
+        QTest::newRow("supports line of seven fields: the word in the last cell's field checks nothing")
+            << replaced(",,,Checked,Unchecked", ",,Checked,Unchecked") << accepted
+            << withSupports({"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00||Checked"}) << true;
         QTest::newRow("supports line without its last state word")
-            << replaced(",,,Checked,Unchecked", ",,,Checked") << false << refused;
-        QTest::newRow("a field too many") << replaced("4.25,,Unchecked", "4.25,,Unchecked,") << false << refused;
-        QTest::newRow("a comma in an unquoted name") << replaced("Fz1,", "Fz,1,") << false << refused;
+            << replaced(",,,Checked,Unchecked", ",,,Checked") << accepted << example() << true;
+        QTest::newRow("supports line of seven fields sets Loslager only")
+            << replaced(",,,Unchecked,Checked", ",,,Checked") << accepted
+            << withSupports({"Az1|0.00|25|0.00|[x]|", "Az2|8.50|25|0.00|[x]|"}) << true;
+        QTest::newRow("a field too many") << replaced("4.25,,Unchecked", "4.25,,Unchecked,") << accepted << example()
+                                          << true;
+        QTest::newRow("fields after the state words")
+            << replaced(",Checked,Unchecked", ",Checked,Unchecked,Checked,x") << accepted << example() << true;
+        QTest::newRow("a comma in an unquoted name shifts the fields")
+            << replaced("Fz1,", "Fz,1,") << accepted
+            << model("8.5", {"Fz|1|50|4.25"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"}, {}, {}) << true;
+        QTest::newRow("horizontal load with a comma in its name: the height in the Positiv cell, unchecked")
+            << replaced("ListBox3\n", "ListBox3\nFx,1,12,4,0.5,,Checked\n") << accepted
+            << model("8.5", {"Fz1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"},
+                     {"Fx|1|12|4|0.5"}, {})
+            << true;
+        QTest::newRow("point loads of three, one and four fields; every Drehpunkt mark kept")
+            << replaced("Fz1,50,4.25,,Unchecked", "Fz2,50,6\nFz1\nFz3,x,1e3,")
+                   .replace("Unchecked,Checked", "Unchecked,Checked,")
+                   .replace("Checked,Unchecked", "Checked,Checked")
+            << accepted
+            << model("8.5", {"Fz2|50|6|", "Fz1|||", "Fz3|x|1e3|"},
+                     {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|[x]"}, {}, {})
+            << true;
+
+        // Section headers are labels: they may be left out, but must name the table the blank lines select.
+        QTest::newRow("header missing") << replaced("ListBox2\n", "") << accepted << example() << true;
+        QTest::newRow("no headers at all")
+            << replaced("ListBox1\n", "").replace("ListBox2\n", "").replace("ListBox3\n", "").replace("\nListBox4\n", "\n")
+            << accepted << example() << true;
+        QTest::newRow("no headers: an extra blank line moves the later rows")
+            << QByteArray("TextField1,8.5\n\nFz1,50,4.25,,Unchecked\n\nAz1,0.00,25,0.00,,,Unchecked,Checked\n\n"
+                          "Az2,8.50,25,0.00,,,Checked,Unchecked\n")
+            << accepted << model("8.5", {"Fz1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]"}, {"Az2|8.50|25|0.00|"}, {})
+            << true;
+        QTest::newRow("no headers: two blank lines skip a table")
+            << QByteArray("TextField1,6\n\nFz1,5,1,,Unchecked\n\n\nFx1,12,4,0.5,,Checked\n") << accepted
+            << model("6", {"Fz1|5|1|"}, {}, {"Fx1|12|4|0.5|[x]"}, {}) << true;
+        QTest::newRow("names like headers are rows")
+            << replaced("Fz1,", "ListBox2,").replace("ListBox3\n", "ListBox3\n ListBox3\n\"ListBox3\"\nListBox3 \n")
+            << accepted
+            << model("8.5", {"ListBox2|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"},
+                     {" ListBox3||||", "ListBox3||||", "ListBox3 ||||"}, {})
+            << true;
+        QTest::newRow("a header repeated in its section") << replaced("ListBox2\n", "ListBox2\nListBox2\n") << accepted
+                                                          << example() << true;
+
+        // Span lines: the last one wins, wherever it stands; none keeps the span.
+        QTest::newRow("no span line") << lf.mid(lf.indexOf('\n') + 1) << accepted << exampleWithoutSpan << false;
+        QTest::newRow("span line further down") << lf.mid(lf.indexOf('\n') + 1) + "TextField1,8.5\n" << accepted
+                                                << example() << true;
+        QTest::newRow("a second span line inside a section wins")
+            << replaced("Fz1,", "TextField1,7.25\nFz1,") << accepted
+            << model("7.25", {"Fz1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"}, {}, {}) << true;
+        QTest::newRow("empty span text") << replaced("TextField1,8.5", "TextField1,") << accepted << exampleWithoutSpan
+                                         << true;
+        QTest::newRow("a blank after the comma stays in the span")
+            << replaced("TextField1,8.5", "TextField1, 9 ") << accepted
+            << model(" 9 ", {"Fz1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"}, {}, {}) << true;
+        QTest::newRow("the span alone") << QByteArray("TextField1,6\n") << accepted << model("6", {}, {}, {}, {}) << true;
+        QTest::newRow("span lines without any blank line") << QByteArray("TextField1,5\r\nTextField1,6") << accepted
+                                                           << model("6", {}, {}, {}, {}) << true;
+        QTest::newRow("span-like lines inside a section are rows")
+            << lf + " TextField1,9\nTextField1,8,5\n" << accepted
+            << model("8.5", {"Fz1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"}, {},
+                     {" TextField1|9|||", "TextField1|8|5||"})
+            << true;
+
+        QTest::newRow("empty file") << QByteArray() << notAModel << refused << false;
+        QTest::newRow("only a byte-order mark") << QByteArray("\xef\xbb\xbf") << notAModel << refused << false;
+        QTest::newRow("only blank lines") << QByteArray("\n \n\r\n") << notAModel << refused << false;
+        QTest::newRow("a section table, not a model")
+            << QByteArray("Section,h,b,Avz,Wpl,Iy\nHEA 100,96,100,756,83000,3490000\n") << notAModel << refused << false;
+        QTest::newRow("a spreadsheet's CSV with blank lines")
+            << QByteArray("a,b\n\n1,2\n\n3,4\n") << notAModel << refused << false;
+        QTest::newRow("unclosed quote") << replaced("Fz1,", "\"Fz1,") << notAModel << refused << false;
+        QTest::newRow("text after a closing quote") << replaced("Fz1,", "\"Fz\"1,") << notAModel << refused << false;
+        QTest::newRow("not UTF-8") << replaced("Fz1", "Fz\xe4") << notAModel << refused << false;
+        QTest::newRow("CR line ends only: one line, a row") << Joined(exampleLines, "\r") << notAModel << refused
+                                                            << false;
+
+        // A row that would be lost, or read into another table than its header names: the line is named.
+        QTest::newRow("extra blank line between two rows")
+            << replaced("Unchecked,Checked\n", "Unchecked,Checked\n\n") << at(11) << refused << false;
+        QTest::newRow("extra blank line before a header") << replaced("\nListBox3", "\n\nListBox3") << at(11) << refused
+                                                          << false;
+        QTest::newRow("blank line between the last rows")
+            << lf + "Qz1,1,0,1,,Unchecked\n\nQz2,1,2,1,,Unchecked\n" << at(15) << refused << false;
         QTest::newRow("headers in another order")
             << replaced("ListBox3", "ListBoxX").replace("ListBox4", "ListBox3").replace("ListBoxX", "ListBox4")
-            << false << refused;
-        QTest::newRow("header missing") << replaced("ListBox2\n", "") << false << refused;
-        QTest::newRow("blank line missing") << replaced("Unchecked\n\nListBox2", "Unchecked\nListBox2") << false
-                                            << refused;
-        QTest::newRow("row before the first section") << replaced("8.5\n", "8.5\nFz1,50,4.25,,Unchecked\n") << false
-                                                      << refused;
-        QTest::newRow("no span line") << lf.mid(lf.indexOf('\n') + 1) << false << refused;
-        QTest::newRow("span line with three fields") << replaced("TextField1,8.5", "TextField1,8,5") << false << refused;
-        QTest::newRow("span line further down") << lf.mid(lf.indexOf('\n') + 1) + "TextField1,8.5\n" << false
-                                                << refused;
-        QTest::newRow("unclosed quote") << replaced("Fz1,", "\"Fz1,") << false << refused;
-        QTest::newRow("text after a closing quote") << replaced("Fz1,", "\"Fz\"1,") << false << refused;
-        QTest::newRow("not UTF-8") << replaced("Fz1", "Fz\xe4") << false << refused;
-        QTest::newRow("CR line ends only") << Joined(exampleLines, "\r") << false << refused;
-        QTest::newRow("row after the blank lines at the end") << lf + "\nQz1,1,0,1,,Unchecked\n" << false << refused;
+            << at(10) << refused << false;
+        QTest::newRow("blank line missing") << replaced("Unchecked\n\nListBox2", "Unchecked\nListBox2") << at(5)
+                                            << refused << false;
+        QTest::newRow("header before the first blank line") << replaced("8.5\n\nListBox1", "8.5\nListBox1\n\nListBox1")
+                                                            << at(2) << refused << false;
+        QTest::newRow("row before the first section") << replaced("8.5\n", "8.5\nFz1,50,4.25,,Unchecked\n") << at(2)
+                                                      << refused << false;
+        QTest::newRow("rows but no blank line")
+            << QByteArray("TextField1,6\nFz1,5,1,,Unchecked\n") << at(2) << refused << false;
+        QTest::newRow("span line with three fields before the first blank line")
+            << replaced("TextField1,8.5", "TextField1,8,5") << at(1) << refused << false;
+        QTest::newRow("a blank before the key makes the span line a row") << replaced("TextField1", " TextField1")
+                                                                          << at(1) << refused << false;
+        QTest::newRow("row after the blank lines at the end") << lf + "\nQz1,1,0,1,,Unchecked\n" << at(14) << refused
+                                                              << false;
+        QTest::newRow("a header after the fourth section") << lf + "\nListBox4\n" << at(14) << refused << false;
+        QTest::newRow("lines counted across a quoted line break")
+            << Joined(exampleLines, "\r\n").replace("Fz1,", "\"F\r\nz1\",") + "\r\nQz1,1,0,1,,Unchecked\r\n" << at(15)
+            << refused << false;
+        QTest::newRow("the first misplaced line is named, also before the span line")
+            << "Fz1,1,2,,Unchecked\n" + lf + "\nQz1\n" << at(1) << refused << false;
+
+        // No field longer than 10,000 characters: quotes count once, as the field holds them.
+        const QByteArray longest(10000, 'x');
+        QTest::newRow("a field of 10,000 characters")
+            << replaced("Fz1,", longest + ",") << accepted
+            << model("8.5", {QString(10000, u'x') + "|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"}, {},
+                     {})
+            << true;
+        QTest::newRow("a quoted field of 10,000 quotes")
+            << replaced("TextField1,8.5", "TextField1,\"" + QByteArray(20000, '"') + "\"") << accepted
+            << model(QString(10000, u'"'), {"Fz1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"}, {},
+                     {})
+            << true;
+        const QString tooLong = ModelFileMessage::ImportFailed + "Zeile %1 enthält ein Feld mit mehr als 10.000 Zeichen.";
+        QTest::newRow("a span of 10,001 characters") << replaced("TextField1,8.5", "TextField1," + longest + "x") << tooLong.arg(1) << refused
+                                                     << false;
+        QTest::newRow("a quoted cell of 10,001 characters")
+            << replaced("Az2,", "\"" + longest + ",\",") << tooLong.arg(8) << refused << false;
+        QTest::newRow("a long field after a quoted line break")
+            << replaced("Fz1,", "\"F\nz1\",").replace("Az2,", longest + "xx,") << tooLong.arg(9) << refused << false;
     }
 
-    void importReadsWholeModelFilesOnly()
+    void importReadsModelFilesByTheirRules()
     {
         QFETCH(QByteArray, file);
-        QFETCH(bool, accepted);
+        QFETCH(QString, message);
         QFETCH(ModelFile, expected);
-        const std::optional<ModelFile> read = ParseModelFile(file);
-        QCOMPARE(bool(read), accepted);
-        if (read)
-            QVERIFY2(SameModel(*read, expected), qPrintable(describe(*read)));
+        QFETCH(bool, hasSpanLine);
+        const ModelFileImport read = ParseModelFile(file);
+        QCOMPARE(read.message, message);
+        QCOMPARE(bool(read.model), message.isEmpty());
+        QCOMPARE(read.hasSpanLine, hasSpanLine);
+        if (read.model)
+            QVERIFY2(SameModel(*read.model, expected), qPrintable(describe(*read.model)));
     }
 
     void importChecksTheFileFirst_data()
@@ -245,6 +364,12 @@ private slots:
         QTest::newRow("empty file") << "Leer.csv" << QByteArray() << ModelFileMessage::NotAModelFile;
         QTest::newRow("not a model") << "HEA.csv" << QByteArray("Section,Iy\nHEA 100,3490000\n")
                                      << ModelFileMessage::NotAModelFile;
+        QTest::newRow("a row before the first section")
+            << "Neu.csv" << QByteArray(model).replace("8.5\n", "8.5\nFz1,50,4.25,,Unchecked\n")
+            << ModelFileMessage::NotAModelFileAt(2);
+        QTest::newRow("a field over 10,000 characters")
+            << "Neu.csv" << QByteArray(model).replace("Fz1", QByteArray(10001, 'F'))
+            << ModelFileMessage::ImportFailed + "Zeile 4 enthält ein Feld mit mehr als 10.000 Zeichen.";
     }
 
     void importChecksTheFileFirst()
@@ -267,25 +392,69 @@ private slots:
     void importReportsFilesThatCannotBeRead_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("missing") << "Fehlt.csv" << false;
-        QTest::newRow("a folder") << "Ordner.csv" << true;
+        QTest::addColumn<QByteArray>("content"); // as MakeFileAt takes it
+        QTest::addColumn<qint64>("fileLimit");
+        QTest::addColumn<QString>("reason"); // after "Die Datei '<path>' "; after ": " the system's reason; "" accepted
+
+        const qint64 limit = ModelFileLimits().fileBytes;
+        const QByteArray modelBytes = Joined(exampleLines); // 140 characters and 12 line ends
+        const QString notRegular = "kann nicht gelesen werden: Sie ist %1, keine gewöhnliche Datei.";
+        const QString tooLarge = "kann nicht gelesen werden: Sie ist größer als %1.";
+
+        QTest::newRow("missing") << "Fehlt.csv" << QByteArray("<none>") << limit << "kann nicht geöffnet werden: ";
+        QTest::newRow("a dangling link") << "x.csv" << QByteArray("<link:Fehlt.csv>") << limit
+                                         << "kann nicht geöffnet werden: ";
+        QTest::newRow("a folder") << "Ordner.csv" << QByteArray("<folder>") << limit << notRegular.arg("ein Ordner");
+        QTest::newRow("a FIFO without writer")
+            << "fifo.csv" << QByteArray("<fifo>") << limit << notRegular.arg("eine benannte Pipe (FIFO)");
+        QTest::newRow("a link to /dev/zero") << "x.csv" << QByteArray("<link:/dev/zero>") << limit
+                                             << notRegular.arg("ein Gerät");
+        QTest::newRow("a socket") << "x.csv" << QByteArray("<socket>") << limit << notRegular.arg("ein Socket");
+        QTest::newRow("a link to /dev/null") << "x.csv" << QByteArray("<link:/dev/null>") << limit
+                                             << notRegular.arg("ein Gerät");
+        QTest::newRow("a file over 64 MiB") << "Gross.csv" << QByteArray("<size:67108865>") << limit
+                                            << tooLarge.arg("64 MiB");
+        QTest::newRow("a model file at a lowered limit") << "Neu.csv" << modelBytes << qint64(152) << "";
+        QTest::newRow("a model file a byte over a lowered limit")
+            << "Neu.csv" << modelBytes << qint64(151) << tooLarge.arg("151 Bytes");
+        QTest::newRow("a file over a limit of thousands") << "Neu.csv" << QByteArray("<size:2000>") << qint64(1500)
+                                                          << tooLarge.arg("1.500 Bytes");
+        // A file of the system reports the size 0 and has more: the reading itself stops at the limit.
+        QTest::newRow("a link to a system file longer than it says")
+            << "x.csv" << QByteArray("<link:/proc/self/maps>") << qint64(100) << tooLarge.arg("100 Bytes");
     }
 
     void importReportsFilesThatCannotBeRead()
     {
         QFETCH(QString, name);
-        QFETCH(bool, folder);
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, fileLimit);
+        QFETCH(QString, reason);
         QTemporaryDir base;
         const QString path = base.filePath(name);
-        if (folder)
-            QVERIFY(QDir(base.path()).mkdir(name));
+        QVERIFY(MakeFileAt(path, content));
+        std::optional<FifoRelease> release;
+        if (content == "<fifo>")
+            release.emplace(path, std::chrono::seconds(3));
 
-        const ModelFileImport imported = ImportModelFile(path);
+        QElapsedTimer timer;
+        timer.start();
+        const ModelFileImport imported = ImportModelFile(path, {fileLimit, ModelFileLimits().fieldCharacters});
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+
+        if (reason.isEmpty()) {
+            QCOMPARE(imported.message, QString());
+            QVERIFY(imported.model && SameModel(*imported.model, example()));
+            return;
+        }
         QVERIFY(!imported.model);
-        const QString expected = ModelFileMessage::ImportFailed + "Die Datei '" + path + "' kann nicht ";
-        QVERIFY2(imported.message.startsWith(expected), qPrintable(imported.message));
-        QVERIFY2(imported.message.size() > expected.size(), qPrintable(imported.message));
+        const QString expected = ModelFileMessage::ImportFailed + "Die Datei '" + path + "' " + reason;
+        if (reason.endsWith(": ")) {
+            QVERIFY2(imported.message.startsWith(expected), qPrintable(imported.message));
+            QVERIFY2(imported.message.size() > expected.size(), qPrintable(imported.message));
+        } else {
+            QCOMPARE(imported.message, expected);
+        }
     }
 
     void exportReplacesTheFileWhole()
@@ -353,7 +522,7 @@ private slots:
         }
 
         QCOMPARE(message, ModelFileMessage::ExportFailed + "Die Datei '" + path
-                              + "' kann nicht geschrieben werden: Die Datei überschreitet die Grösse, die das System zulässt.");
+                              + "' kann nicht geschrieben werden: Die Datei überschreitet die Größe, die das System zulässt.");
         QCOMPARE(ReadFile(path), older);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Neu.csv"});
     }

@@ -11,6 +11,7 @@
 #include "window/toolbar1.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -320,19 +321,32 @@ private slots:
     void refusedImportKeepsTheModel_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("content"); // "<folder>": a folder of that name
-        QTest::addColumn<QString>("message");    // the start of the message
+        QTest::addColumn<QByteArray>("content"); // as MakeFileAt takes it
+        QTest::addColumn<QString>("message");    // the start of the message when it ends in "'", else all of it
 
+        const QString notRegular = ModelFileMessage::ImportFailed
+                                   + "Die Datei '%1' kann nicht gelesen werden: Sie ist %2, keine gewöhnliche Datei.";
         QTest::newRow("empty file") << "Leer.csv" << QByteArray() << ModelFileMessage::NotAModelFile;
         QTest::newRow("not a model") << "HEA.csv" << QByteArray("Section,Iy\nHEA 100,3490000\n")
                                      << ModelFileMessage::NotAModelFile;
+        // Az2 would be read as a horizontal load, and the header "ListBox3" on line 12 says otherwise.
         QTest::newRow("extra blank line") << "Balken.csv" << QByteArray(beamFile).replace("Checked\nAz2", "Checked\n\nAz2")
-                                          << ModelFileMessage::NotAModelFile;
-        QTest::newRow("short supports line")
-            << "Balken.csv" << QByteArray(beamFile).replace("Az2,6,99,0,,,", "Az2,6,99,0,,")
-            << ModelFileMessage::NotAModelFile;
+                                          << ModelFileMessage::NotAModelFileAt(12);
+        QTest::newRow("row before the first section")
+            << "Balken.csv" << QByteArray(beamFile).replace("TextField1,6\n", "TextField1,6\nFz2,1,1,,Unchecked\n")
+            << ModelFileMessage::NotAModelFileAt(2);
+        QTest::newRow("a field over 10,000 characters")
+            << "Balken.csv" << QByteArray(beamFile).replace("Fz1", QByteArray(10001, 'F'))
+            << ModelFileMessage::ImportFailed + "Zeile 5 enthält ein Feld mit mehr als 10.000 Zeichen.";
         QTest::newRow("cannot be read") << "Ordner.csv" << QByteArray("<folder>")
                                         << ModelFileMessage::ImportFailed + "Die Datei '";
+        QTest::newRow("a FIFO without writer") << "fifo.csv" << QByteArray("<fifo>")
+                                               << notRegular.arg("fifo.csv", "eine benannte Pipe (FIFO)");
+        QTest::newRow("a link to /dev/zero") << "x.csv" << QByteArray("<link:/dev/zero>")
+                                             << notRegular.arg("x.csv", "ein Gerät");
+        QTest::newRow("a file over 64 MiB")
+            << "Gross.csv" << QByteArray("<size:67108865>")
+            << ModelFileMessage::ImportFailed + "Die Datei 'Gross.csv' kann nicht gelesen werden: Sie ist größer als 64 MiB.";
         QTest::newRow("not csv") << "Balken.txt" << beamFile << ModelFileMessage::NotCsv;
         QTest::newRow("no file") << "" << beamFile << ModelFileMessage::NoFile;
     }
@@ -347,13 +361,25 @@ private slots:
         QVERIFY(f.showBeam());
         const Snapshot before = snapshot(window);
         const QString path = name.isEmpty() ? QString() : f.path(name);
-        if (content == "<folder>")
-            QVERIFY(QDir(f.folder.path()).mkdir(name));
-        else if (!path.isEmpty())
-            QVERIFY(WriteFile(path, content));
+        if (!path.isEmpty())
+            QVERIFY(MakeFileAt(path, content));
+        // The messages name the file by its whole path.
+        message.replace("'" + name + "'", "'" + QDir::toNativeSeparators(path) + "'");
+        std::optional<FifoRelease> release;
+        if (content == "<fifo>")
+            release.emplace(path, std::chrono::seconds(3));
         window.forget();
 
-        window.ImportAllListBoxes(path);
+        // A chosen file comes through the toolbar's open dialog; without one only a call can ask.
+        QElapsedTimer timer;
+        timer.start();
+        if (path.isEmpty()) {
+            window.ImportAllListBoxes(path);
+        } else {
+            f.dialogs.fileNames = {path};
+            pressToolbarItem(window, window.Toolbar11()->ToolItemImportieren);
+        }
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
         QCoreApplication::processEvents();
 
         QCOMPARE(f.dialogs.messages.size(), 1);
@@ -363,6 +389,45 @@ private slots:
         QVERIFY(snapshot(window) == before);
         QCOMPARE(window.recalculations, 0);
         QCOMPARE(window.paints, 0);
+    }
+
+    void handEditedFilesReplaceTheModel_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<QStringList>("supports");
+
+        QTest::newRow("no span line: the span stays")
+            << Joined({"", "ListBox1", "", "Az1,0,,0", "Az2,6,,0,,,Checked"}) << "7.5"
+            << QStringList{"Az1|0|0|0|[ ]|[ ]", "Az2|6|0|0|[x]|[x]"};
+        QTest::newRow("the last span line wins, wherever it stands")
+            << Joined({"TextField1,3", "", "", "Az1,0,,0", "TextField1,6", "Az2,6,,0,,,Checked,,x", "TextField1,4"})
+            << "4" << QStringList{"Az1|0|0|0|[ ]|[ ]", "Az2|6|0|0|[x]|[x]"};
+        QTest::newRow("the span alone empties the tables") << Joined({"TextField1,6"}) << "6" << QStringList{};
+    }
+
+    void handEditedFilesReplaceTheModel()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, span);
+        QFETCH(QStringList, supports);
+        FileFixture f;
+        WatchedWindow& window = *f.window;
+        QVERIFY(f.showBeam());
+        window.TextFieldStreckenLaenge()->setText("7.5");
+        QVERIFY(WriteFile(f.path("Hand.csv"), file));
+        window.forget();
+
+        window.ImportAllListBoxes(f.path("Hand.csv"));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(f.dialogs.messages, QStringList{});
+        QCOMPARE(window.TextFieldStreckenLaenge()->text(), span);
+        // Only supports come from the file: the point load of the window is gone, no load is left.
+        QCOMPARE(window.ListBox1()->rowCount() + window.ListBox3()->rowCount() + window.ListBox4()->rowCount(), 0);
+        QCOMPARE(TableLines(*window.ListBox2()), supports);
+        QCOMPARE(window.handlers, QStringList{});
+        QCOMPARE(window.recalculations, 1);
     }
 
     void openingLoadsTheDefaultModel()
@@ -385,7 +450,8 @@ private slots:
         QTest::addColumn<QByteArray>("content"); // "<none>": no file
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("none") << QByteArray("<none>") << QStringList{};
-        QTest::newRow("broken") << QByteArray("TextField1,6\n") << QStringList{ModelFileMessage::NotAModelFile};
+        QTest::newRow("broken") << QByteArray("TextField1,6\nFz1,1,2,,Unchecked\n")
+                                << QStringList{ModelFileMessage::NotAModelFileAt(2)};
     }
 
     void openingWithoutOrWithABrokenDefaultModel()
