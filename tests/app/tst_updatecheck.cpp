@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,101 +111,58 @@ private slots:
         delete desktop;
     }
 
-    // What an installer or administrator may set up: https hosts, plain http
-    // only to this machine; anything else counts as no setting at all.
-    void updateHostsSetting_data()
+    // The setting file next to the program, read only when the environment
+    // names no host; the hosts' rules are the core's.
+    void updateHostsFile_data()
     {
-        QTest::addColumn<QByteArray>("file"); // update-hosts.txt; null: no file
-        QTest::addColumn<QString>("rawEnvironment");
-        QTest::addColumn<QString>("mainEnvironment");
-        QTest::addColumn<QString>("rawFileHost"); // empty: no setting
-        QTest::addColumn<QString>("mainHost");
+        QTest::addColumn<QString>("kind"); // "file", "fifo", "folder" or "none"
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QString>("host"); // empty: no setting
 
-        const QByteArray https = "raw-file-host = https://updates.example.ch\nmain-host=https://files.example.ch:8443/\n";
-        QTest::newRow("nothing set") << QByteArray() << QString() << QString() << QString() << QString();
-        QTest::newRow("file") << https << QString() << QString() << QStringLiteral("https://updates.example.ch")
-                              << QStringLiteral("https://files.example.ch:8443");
-        QTest::newRow("file with comments, CR LF and a byte-order mark")
-            << QByteArray("\xef\xbb\xbf# written by the installer\r\n\r\n  main-host = https://b.example.ch\r\n"
-                          "raw-file-host = https://a.example.ch\r\n")
-            << QString() << QString() << QStringLiteral("https://a.example.ch") << QStringLiteral("https://b.example.ch");
+        const QByteArray https = "raw-file-host = https://a.example.ch\nmain-host = https://a.example.ch\n";
+        const QString a = QStringLiteral("https://a.example.ch");
+        QTest::newRow("file") << "file" << https << QString() << a;
         QTest::newRow("environment before the file")
-            << https << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("http://localhost:8081")
-            << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("http://localhost:8081");
-        QTest::newRow("IPv6 loopback") << QByteArray() << QStringLiteral("http://[::1]:8080")
-                                       << QStringLiteral("https://files.example.ch") << QStringLiteral("http://[::1]:8080")
-                                       << QStringLiteral("https://files.example.ch");
-        QTest::newRow("other loopback addresses") << QByteArray() << QStringLiteral("http://127.8.9.10:8080")
-                                                  << QStringLiteral("http://[::ffff:127.0.0.1]:8081")
-                                                  << QStringLiteral("http://127.8.9.10:8080")
-                                                  << QStringLiteral("http://[::ffff:127.0.0.1]:8081");
-        const auto refused = [&](const char* name, const QString& raw, const QString& main) {
-            QTest::newRow(name) << https << raw << main << QString() << QString();
-        };
-        refused("plain http to another host", QStringLiteral("http://updates.example.ch"),
-                QStringLiteral("https://files.example.ch"));
-        refused("plain http to a name that begins like localhost", QStringLiteral("https://updates.example.ch"),
-                QStringLiteral("http://localhost.example.ch"));
-        refused("plain http to a name that begins like 127.0.0.1", QStringLiteral("http://127.0.0.1.example.ch"),
-                QStringLiteral("https://files.example.ch"));
-        refused("plain http to a private address", QStringLiteral("http://10.0.0.1:8080"),
-                QStringLiteral("https://files.example.ch"));
-        refused("plain http to an IPv6 address that is no loopback", QStringLiteral("https://updates.example.ch"),
-                QStringLiteral("http://[::2]:8080"));
-        refused("only one host in the environment", QStringLiteral("https://updates.example.ch"), QString());
-        refused("another scheme", QStringLiteral("ftp://updates.example.ch"), QStringLiteral("https://files.example.ch"));
-        refused("a path instead of a host", QStringLiteral("https://updates.example.ch/other/"),
-                QStringLiteral("https://files.example.ch"));
-        refused("a name and password", QStringLiteral("https://user:secret@updates.example.ch"),
-                QStringLiteral("https://files.example.ch"));
-        refused("no host", QStringLiteral("https://"), QStringLiteral("https://files.example.ch"));
-        QTest::newRow("file without the main host") << QByteArray("raw-file-host = https://a.example.ch\n") << QString()
-                                                    << QString() << QString() << QString();
-        QTest::newRow("file with plain http to another host")
-            << QByteArray("raw-file-host = http://a.example.ch\nmain-host = https://b.example.ch\n") << QString()
-            << QString() << QString() << QString();
-        QTest::newRow("file with a line that is no setting")
-            << QByteArray("raw-file-host = https://a.example.ch\nmain-host = https://b.example.ch\nhttps://c.example.ch\n")
-            << QString() << QString() << QString() << QString();
+            << "file" << https << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("http://127.0.0.1:8080");
+        QTest::newRow("no file") << "none" << QByteArray() << QString() << QString();
+        QTest::newRow("64 KiB") << "file" << https + QByteArray(64 * 1024 - https.size(), '\n') << QString() << a;
+        QTest::newRow("over 64 KiB") << "file" << https + QByteArray(64 * 1024 - https.size() + 1, '\n') << QString()
+                                     << QString();
+        QTest::newRow("a FIFO without a writer") << "fifo" << QByteArray() << QString() << QString();
+        QTest::newRow("a folder") << "folder" << QByteArray() << QString() << QString();
     }
-    void updateHostsSetting()
+    void updateHostsFile()
     {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, file);
-        QFETCH(QString, rawEnvironment);
-        QFETCH(QString, mainEnvironment);
-        QFETCH(QString, rawFileHost);
-        QFETCH(QString, mainHost);
+        QFETCH(QString, environment);
+        QFETCH(QString, host);
         QTemporaryDir baseFolder;
-        if (!file.isNull())
-            WriteFile(QDir(baseFolder.path()).filePath(QStringLiteral("update-hosts.txt")), file);
-        QProcessEnvironment environment;
-        if (!rawEnvironment.isEmpty())
-            environment.insert(QStringLiteral("QUENDRIX_UPDATE_RAW_FILE_HOST"), rawEnvironment);
-        if (!mainEnvironment.isEmpty())
-            environment.insert(QStringLiteral("QUENDRIX_UPDATE_MAIN_HOST"), mainEnvironment);
-
-        const std::optional<UpdateServer> configured = ConfiguredUpdateServer(baseFolder.path(), environment);
-
-        if (rawFileHost.isEmpty()) {
-            QVERIFY(!configured);
-            return;
+        const QString path = QDir(baseFolder.path()).filePath(QStringLiteral("update-hosts.txt"));
+        if (kind == QLatin1String("file"))
+            WriteFile(path, file);
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(baseFolder.path()).mkdir(QStringLiteral("update-hosts.txt")));
+        QProcessEnvironment variables;
+        if (!environment.isEmpty()) {
+            variables.insert(QStringLiteral("QUENDRIX_UPDATE_RAW_FILE_HOST"), environment);
+            variables.insert(QStringLiteral("QUENDRIX_UPDATE_MAIN_HOST"), environment);
         }
-        QVERIFY(configured);
-        QCOMPARE(configured->rawFileHost, QUrl(rawFileHost));
-        QCOMPARE(configured->mainHost, QUrl(mainHost));
-    }
 
-    void configuredServerKeepsPathsAndTimeOuts()
-    {
-        QProcessEnvironment environment;
-        environment.insert(QStringLiteral("QUENDRIX_UPDATE_RAW_FILE_HOST"), QStringLiteral("https://a.example.ch/"));
-        environment.insert(QStringLiteral("QUENDRIX_UPDATE_MAIN_HOST"), QStringLiteral("https://b.example.ch:8443"));
-        const std::optional<UpdateServer> configured = ConfiguredUpdateServer(QString(), environment);
-        QVERIFY(configured);
-        QCOMPARE(configured->versionFileUrl(), QUrl(QStringLiteral("https://a.example.ch") + kVersionPath));
-        QCOMPARE(configured->archiveUrl(), QUrl(QStringLiteral("https://b.example.ch:8443") + kArchivePath));
-        QCOMPARE(configured->versionTimeoutMs, 10'000);
-        QCOMPARE(configured->archiveTimeoutMs, 30'000);
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<UpdateServer> configured = ConfiguredUpdateServer(baseFolder.path(), variables);
+        QVERIFY(clock.elapsed() < 1000);
+
+        QCOMPARE(configured.has_value(), !host.isEmpty());
+        if (configured) {
+            QCOMPARE(configured->rawFileHost, QUrl(host));
+            QCOMPARE(configured->mainHost, QUrl(host));
+        }
+        QVERIFY(!ConfiguredUpdateServer(QString(), QProcessEnvironment()));
     }
 
     void withoutServerNothingIsAsked()
