@@ -48,6 +48,10 @@ void NetworkHttpClient::get(const QUrl& url, int timeoutMs, QObject* context, Do
     auto* exchange = new QObject(context);
     auto* manager = new QNetworkAccessManager(exchange);
     QNetworkRequest request(url);
+    // The host was checked before it was asked; a redirect elsewhere (another
+    // host, port or scheme, also plain http to another machine) would pass
+    // around that check, so it ends as a network error.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 #if QT_CONFIG(ssl)
     // Verification is the default; stated here so that nobody relaxes it by
     // accident. Only for https: the TLS library is large to load, and plain

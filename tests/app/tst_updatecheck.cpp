@@ -299,6 +299,54 @@ private slots:
                  QStringList{QStringLiteral("Quendrix.zip")});
     }
 
+    // A redirect leaves the host that was checked unless it keeps the scheme,
+    // host and port: any other is not followed, so nothing is offered or saved.
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("address"); // where the files moved to
+        QTest::addColumn<bool>("samePort");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same host and port") << QStringLiteral("127.0.0.1") << true << true;
+        QTest::newRow("another loopback address") << QStringLiteral("127.0.0.2") << false << false;
+        QTest::newRow("another port") << QStringLiteral("127.0.0.1") << false << false;
+    }
+    void redirects()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, samePort);
+        QFETCH(bool, followed);
+        LocalHttpServer elsewhere{QHostAddress(address)};
+        QVERIFY(elsewhere.isListening());
+        LocalHttpServer& target = samePort ? *server : elsewhere;
+        const QString moved = QStringLiteral("/moved");
+        target.replies[moved + kVersionPath] = {200, "2.5.0.62", false};
+        target.replies[moved + kArchivePath] = {200, kArchive, false};
+        const auto movedTo = [&](const QString& path) {
+            return LocalHttpServer::Reply{301, {}, false, "Location: " + target.url().toEncoded() + moved.toLatin1()
+                                                              + path.toLatin1() + "\r\n"};
+        };
+        server->replies[kVersionPath] = movedTo(kVersionPath);
+        server->replies[kArchivePath] = movedTo(kArchivePath);
+        WriteFile(archiveFile(), kOldArchive);
+        dialogs->answers = {1}; // "Nein"
+
+        check(localServer());
+        QCOMPARE(dialogs->messages.size(), followed ? 1 : 0);
+        download(localServer());
+
+        QCOMPARE(dialogs->messages.size(), followed ? 2 : 1);
+        if (followed) {
+            QCOMPARE(dialogs->messages.last(), kSuccess);
+            QCOMPARE(ReadFile(archiveFile()), kArchive);
+            return;
+        }
+        QVERIFY2(dialogs->messages.last().startsWith(kDownloadFailed), qPrintable(dialogs->messages.last()));
+        QCOMPARE(elsewhere.requestedPaths, QStringList());
+        QCOMPARE(ReadFile(archiveFile()), kOldArchive);
+        QCOMPARE(QDir(desktop->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("Quendrix.zip")});
+    }
+
     void desktopUnavailable_data()
     {
         QTest::addColumn<bool>("missingFromStart");
