@@ -1,11 +1,11 @@
 #include "modelfile/modelfile.h"
 
+#include "model/savefile.h"
 #include "model/tablerows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -275,11 +275,14 @@ ModelFileImport ImportModelFile(const QString& path)
 QString ExportModelFile(const QString& path, const ModelFile& model)
 {
     const QByteArray bytes = ModelFileBytes(model);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ModelFileMessage::ExportFailed + fileFailure(path, QStringLiteral("kann nicht angelegt werden"), file);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    CheckedSaveFile file(path);
+    const auto failure = [&](const QString& what) {
         return ModelFileMessage::ExportFailed
-               + fileFailure(path, QStringLiteral("kann nicht geschrieben werden"), file);
+               + QStringLiteral("Die Datei '%1' %2: %3").arg(QDir::toNativeSeparators(path), what, file.reason());
+    };
+    if (!file.open())
+        return failure(QStringLiteral("kann nicht angelegt werden"));
+    if (!file.write(bytes) || !file.commit())
+        return failure(QStringLiteral("kann nicht geschrieben werden"));
     return {};
 }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(ModelFile)
@@ -42,6 +44,29 @@ ModelFile example()
 const QList<QByteArray> exampleLines{
     "TextField1,8.5", "", "ListBox1", "Fz1,50,4.25,,Unchecked", "", "ListBox2",
     "Az1,0.00,25,0.00,,,Unchecked,Checked", "Az2,8.50,25,0.00,,,Checked,Unchecked", "", "ListBox3", "", "ListBox4"};
+
+// Files of this process may grow to `bytes` only while it lives; a write beyond fails with EFBIG.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 QString describe(const ModelFile& m)
 {
@@ -298,6 +323,39 @@ private slots:
         QVERIFY2(message.size() > expected.size(), qPrintable(message));
         QCOMPARE(ReadFile(path), older);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Neu.csv"});
+    }
+
+    void exportThatDoesNotFitKeepsTheOlderFile_data()
+    {
+        QTest::addColumn<int>("pointLoads");
+        // Below Qt's write buffer, whose failed flush at the commit went unnoticed, and above it.
+        QTest::newRow("small model") << 250;
+        QTest::newRow("large model") << 1500;
+    }
+
+    void exportThatDoesNotFitKeepsTheOlderFile()
+    {
+        QFETCH(int, pointLoads);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Neu.csv");
+        const QByteArray older = Joined({"TextField1,6", "", "ListBox1", "", "ListBox2", "", "ListBox3", "", "ListBox4"});
+        QVERIFY(WriteFile(path, older));
+        ModelFile large = example();
+        for (int i = 0; i < pointLoads; ++i)
+            large.table(InputTable::PointLoads).addRow({{QStringLiteral("Fz%1").arg(i), "10", "2.5", ""}});
+        QVERIFY(ModelFileBytes(large).size() > 4 * 1024);
+
+        // A disk that takes no more than 1 KiB per file; the write fails instead of the signal ending the test.
+        QString message;
+        {
+            const FileSizeLimit limit(1024);
+            message = ExportModelFile(path, large);
+        }
+
+        QCOMPARE(message, ModelFileMessage::ExportFailed + "Die Datei '" + path
+                              + "' kann nicht geschrieben werden: Die Datei überschreitet die Grösse, die das System zulässt.");
+        QCOMPARE(ReadFile(path), older);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Neu.csv"});
     }
 
     void exportIntoAMissingFolderIsReported()
