@@ -2,12 +2,13 @@
 
 #include "app/httpclient.h"
 #include "model/errors.h"
+#include "model/savefile.h"
 #include "window/dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QMetaObject>
 
 const char* const kUpdateHostsFileName = "update-hosts.txt";
 const char* const kRawFileHostVariable = "QUENDRIX_UPDATE_RAW_FILE_HOST";
@@ -16,6 +17,15 @@ const char* const kMainHostVariable = "QUENDRIX_UPDATE_MAIN_HOST";
 namespace {
 
 const char* const kArchiveName = "Quendrix.zip";
+
+// A version text is at most 39 characters; this leaves room for blanks and a
+// line end, and an error page of any size is cut off early.
+constexpr qint64 kMaxVersionFileSize = 4 * 1024;
+
+const QString kSaved =
+    QStringLiteral("Die neue Version wurde erfolgreich heruntergeladen und auf dem Desktop gespeichert.");
+const QString kNotSaved = QStringLiteral("Fehler: ZIP-Datei konnte nicht gespeichert werden.");
+const QString kFileSystemError = QStringLiteral("Ein Fehler beim Zugriff auf das Dateisystem ist aufgetreten: ");
 
 // Larger than any setting an installer writes; a stray big file is no setting.
 constexpr qint64 kMaxSettingFileSize = 64 * 1024;
@@ -29,24 +39,6 @@ QString ReadSettingFile(const QString& path)
         return {};
     const QByteArray text = file.read(kMaxSettingFileSize + 1);
     return text.size() > kMaxSettingFileSize ? QString() : QString::fromUtf8(text);
-}
-
-void WriteFileAtomically(const QString& path, const QByteArray& data)
-{
-    QSaveFile file(path);
-    const auto fail = [&file] {
-        const QString reason = file.errorString();
-        throw QuendrixError(ErrorKind::InputOutput,
-                            reason.isEmpty() ? QStringLiteral("Die Datei konnte nicht geschrieben werden.") : reason);
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        fail();
-    }
-    if (!file.commit())
-        fail();
 }
 
 // The body of the file asked for. No answer, or an error page, is a network error.
@@ -75,8 +67,7 @@ bool ReportingDownloadErrors(Dialogs& dialogs, Step step)
             dialogs.showMessage(QStringLiteral("Fehler beim Herunterladen der Datei: ") + error.message());
             break;
         case ErrorKind::InputOutput:
-            dialogs.showMessage(QStringLiteral("Ein Fehler beim Zugriff auf das Dateisystem ist aufgetreten: ")
-                                + error.message());
+            dialogs.showMessage(kFileSystemError + error.message());
             break;
         default:
             dialogs.showMessage(kUnexpectedError + error.message());
@@ -108,6 +99,14 @@ Updater::Updater(HttpClient& http, Dialogs& dialogs, std::optional<UpdateServer>
 {
 }
 
+Updater::~Updater()
+{
+    // A commit under way finishes with the file it was given; its report is
+    // dropped with this object.
+    if (m_committer.joinable())
+        m_committer.join();
+}
+
 void Updater::CheckForNewVersion(const QString& currentVersion)
 {
     if (!m_server) {
@@ -115,8 +114,9 @@ void Updater::CheckForNewVersion(const QString& currentVersion)
         emit finished();
         return;
     }
-    m_http.get(m_server->versionFileUrl(), m_server->versionTimeoutMs, this,
-               [this, currentVersion](const HttpResponse& response) { versionFileArrived(response, currentVersion); });
+    m_http.get(
+        m_server->versionFileUrl(), m_server->versionTimeoutMs, kMaxVersionFileSize, this,
+        [this, currentVersion](const HttpResponse& response) { versionFileArrived(response, currentVersion); }, {});
 }
 
 void Updater::versionFileArrived(const HttpResponse& response, const QString& currentVersion)
@@ -153,26 +153,73 @@ void Updater::DownloadLatestVersion()
         }
         if (!m_server)
             throw QuendrixError(ErrorKind::Network, QStringLiteral("Es ist kein Update-Server eingerichtet."));
-        m_http.get(m_server->archiveUrl(), m_server->archiveTimeoutMs, this,
-                   [this](const HttpResponse& response) { archiveArrived(response); });
+        m_http.get(
+            m_server->archiveUrl(), m_server->archiveTimeoutMs, m_server->maxArchiveSize, this,
+            [this](const HttpResponse& response) { archiveArrived(response); },
+            [this](QByteArrayView piece) { return archivePieceArrived(piece); });
         return true;
     });
     if (!requested)
         emit finished();
 }
 
+bool Updater::openArchive()
+{
+    if (m_archive)
+        return true;
+    if (!QFileInfo(m_desktopFolder).isDir()) {
+        m_archiveFailure = kNotSaved;
+        return false;
+    }
+    auto archive = std::make_unique<CheckedSaveFile>(QDir(m_desktopFolder).filePath(QString::fromLatin1(kArchiveName)));
+    if (!archive->open()) {
+        m_archiveFailure = kFileSystemError + archive->reason();
+        return false;
+    }
+    m_archive = std::move(archive);
+    return true;
+}
+
+bool Updater::archivePieceArrived(QByteArrayView piece)
+{
+    if (!openArchive())
+        return false;
+    if (m_archive->write(piece))
+        return true;
+    // The file is cancelled already: the older archive stays.
+    m_archiveFailure = kFileSystemError + m_archive->reason();
+    m_archive.reset();
+    return false;
+}
+
 void Updater::archiveArrived(const HttpResponse& response)
 {
-    ReportingDownloadErrors(m_dialogs, [this, &response] {
-        const QByteArray& archive = BodyOf(response);
-        if (!QFileInfo(m_desktopFolder).isDir()) {
-            m_dialogs.showMessage(QStringLiteral("Fehler: ZIP-Datei konnte nicht gespeichert werden."));
+    const bool committing = ReportingDownloadErrors(m_dialogs, [this, &response] {
+        // A failure of the file comes first: it is why the transfer broke off.
+        if (!m_archiveFailure) {
+            BodyOf(response); // no answer or an error status: the network error
+            openArchive();    // an empty archive brought no piece
+        }
+        if (m_archiveFailure) {
+            m_dialogs.showMessage(*m_archiveFailure);
             return false;
         }
-        WriteFileAtomically(QDir(m_desktopFolder).filePath(QString::fromLatin1(kArchiveName)), archive);
-        m_dialogs.showMessage(
-            QStringLiteral("Die neue Version wurde erfolgreich heruntergeladen und auf dem Desktop gespeichert."));
+        m_committer = std::thread([this, archive = m_archive.get()] {
+            const bool committed = archive->commit();
+            QMetaObject::invokeMethod(this, [this, committed] { archiveCommitted(committed); }, Qt::QueuedConnection);
+        });
         return true;
     });
+    if (!committing) {
+        m_archive.reset(); // an unfinished archive goes, the older one stays
+        emit finished();
+    }
+}
+
+void Updater::archiveCommitted(bool committed)
+{
+    m_committer.join();
+    m_dialogs.showMessage(committed ? kSaved : kFileSystemError + m_archive->reason());
+    m_archive.reset();
     emit finished();
 }

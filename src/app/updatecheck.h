@@ -2,11 +2,15 @@
 
 #include "model/updateserver.h"
 
+#include <QByteArrayView>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <thread>
 
+class CheckedSaveFile;
 class Dialogs;
 class HttpClient;
 struct HttpResponse;
@@ -37,6 +41,7 @@ public:
     // missing folder when the user has no desktop.
     Updater(HttpClient& http, Dialogs& dialogs, std::optional<UpdateServer> server, QString desktopFolder,
             QObject* parent = nullptr);
+    ~Updater() override;
 
     // Asks the server for the newest version; when it is newer than
     // currentVersion, offers the download. Network trouble, and the lack of a
@@ -44,8 +49,10 @@ public:
     void CheckForNewVersion(const QString& currentVersion);
 
     // Saves the archive as "Quendrix.zip" on the desktop, replacing an older
-    // one only once the whole archive has arrived and been written. Reports
-    // success and every failure in a message.
+    // one only once the whole archive has arrived and been written. The
+    // archive goes to the disk as it arrives, is never held whole, and one
+    // larger than the server's maxArchiveSize is refused. Reports success and
+    // every failure in a message.
     void DownloadLatestVersion();
 
 signals:
@@ -53,10 +60,21 @@ signals:
 
 private:
     void versionFileArrived(const HttpResponse& response, const QString& currentVersion);
+    bool archivePieceArrived(QByteArrayView piece);
+    bool openArchive();
     void archiveArrived(const HttpResponse& response);
+    void archiveCommitted(bool committed);
 
     HttpClient& m_http;
     Dialogs& m_dialogs;
     std::optional<UpdateServer> m_server;
     QString m_desktopFolder;
+    // The new archive while it arrives; the older one stays until the commit.
+    std::unique_ptr<CheckedSaveFile> m_archive;
+    // What went wrong with the file while the archive arrived, to be shown
+    // once the transfer has ended.
+    std::optional<QString> m_archiveFailure;
+    // Syncs and renames the archive: syncing a large file takes longer than
+    // the event loop may wait.
+    std::thread m_committer;
 };

@@ -1,6 +1,7 @@
 #include "app/httpclient.h"
 #include "app/updatecheck.h"
 #include "fakedialogs.h"
+#include "filesizelimit.h"
 #include "localhttpserver.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ const QString kArchivePath = QStringLiteral("/Brukmo/QuendrixUpdates/raw/main/Qu
 const QString kSuccess =
     QStringLiteral("Die neue Version wurde erfolgreich heruntergeladen und auf dem Desktop gespeichert.");
 const QString kDownloadFailed = QStringLiteral("Fehler beim Herunterladen der Datei: ");
+const QString kFileSystemError = QStringLiteral("Ein Fehler beim Zugriff auf das Dateisystem ist aufgetreten: ");
 
 // Also keeps the buttons each question offered.
 class RecordingDialogs : public FakeDialogs
@@ -43,6 +45,20 @@ void WriteFile(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
+// The sizes of the files in a folder that this process holds open, also of
+// those that have no name there yet.
+QList<qint64> SizesOfOpenFilesIn(const QString& folder)
+{
+    QList<qint64> sizes;
+    for (const QFileInfo& descriptor : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System)) {
+        struct stat status{};
+        if (descriptor.symLinkTarget().startsWith(folder + u'/')
+            && stat(QFile::encodeName(descriptor.filePath()).constData(), &status) == 0 && S_ISREG(status.st_mode))
+            sizes.append(status.st_size);
+    }
+    return sizes;
+}
+
 // Runs an update operation to its end, which arrives through the event loop.
 void RunToEnd(Updater& updater, const std::function<void(Updater&)>& start)
 {
@@ -59,12 +75,31 @@ class RecordingHttpClient : public HttpClient
 {
 public:
     QList<QUrl> requested;
-    void get(const QUrl& url, int, QObject*, Done) override { requested.append(url); }
+    void get(const QUrl& url, int, qint64, QObject*, Done, Sink) override { requested.append(url); }
 };
 
 // Binary on purpose: zeros, CR LF and bytes above 127 must arrive unchanged.
 const QByteArray kArchive = QByteArray("PK\x03\x04\x00\x00\r\n\xff\xfe", 10) + QByteArray(70000, 'z');
 const QByteArray kOldArchive = QByteArray("old archive\r\n\x00", 14);
+
+// How the local server sends a body.
+enum Delivery {
+    Whole,          // with its length, then the end
+    Stalled,        // no answer at all
+    LongerDeclared, // declared as 2 GiB; the rest never comes
+    Endless,        // without a length, and the connection stays open
+};
+
+LocalHttpServer::Reply Delivered(int status, const QByteArray& body, Delivery delivery)
+{
+    LocalHttpServer::Reply reply{status, body, delivery == Stalled};
+    reply.keepOpen = delivery == LongerDeclared || delivery == Endless;
+    if (delivery == LongerDeclared)
+        reply.contentLength = qint64(2) << 30;
+    else if (delivery == Endless)
+        reply.contentLength = LocalHttpServer::kNoLength;
+    return reply;
+}
 
 } // namespace
 
@@ -178,35 +213,47 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("stall");
+        QTest::addColumn<int>("delivery");
         QTest::addColumn<bool>("offered");
 
-        QTest::newRow("same version") << QByteArray("2.5.0.61") << 200 << false << false;
-        QTest::newRow("next build, line end") << QByteArray("2.5.0.62\n") << 200 << false << true;
-        QTest::newRow("100 is above 61") << QByteArray("2.5.0.100") << 200 << false << true;
-        QTest::newRow("minor 10 is above 5") << QByteArray("2.10.0.0") << 200 << false << true;
-        QTest::newRow("6 is below 61") << QByteArray("2.5.0.6") << 200 << false << false;
-        QTest::newRow("major only") << QByteArray("3") << 200 << false << true;
-        QTest::newRow("shorter, equal") << QByteArray("2.5.0.61.0") << 200 << false << false;
-        QTest::newRow("empty") << QByteArray() << 200 << false << false;
-        QTest::newRow("white space") << QByteArray(" \r\n\t ") << 200 << false << false;
-        QTest::newRow("not a version") << QByteArray("<html>9.9</html>") << 200 << false << false;
-        QTest::newRow("error page") << QByteArray("404: Not Found") << 404 << false << false;
-        QTest::newRow("newer, but error status") << QByteArray("2.5.0.62") << 500 << false << false;
-        QTest::newRow("stalled server") << QByteArray("2.5.0.62") << 200 << true << false;
+        QTest::newRow("same version") << QByteArray("2.5.0.61") << 200 << +Whole << false;
+        QTest::newRow("next build, line end") << QByteArray("2.5.0.62\n") << 200 << +Whole << true;
+        QTest::newRow("100 is above 61") << QByteArray("2.5.0.100") << 200 << +Whole << true;
+        QTest::newRow("minor 10 is above 5") << QByteArray("2.10.0.0") << 200 << +Whole << true;
+        QTest::newRow("6 is below 61") << QByteArray("2.5.0.6") << 200 << +Whole << false;
+        QTest::newRow("major only") << QByteArray("3") << 200 << +Whole << true;
+        QTest::newRow("shorter, equal") << QByteArray("2.5.0.61.0") << 200 << +Whole << false;
+        QTest::newRow("empty") << QByteArray() << 200 << +Whole << false;
+        QTest::newRow("white space") << QByteArray(" \r\n\t ") << 200 << +Whole << false;
+        QTest::newRow("not a version") << QByteArray("<html>9.9</html>") << 200 << +Whole << false;
+        QTest::newRow("error page") << QByteArray("404: Not Found") << 404 << +Whole << false;
+        QTest::newRow("newer, but error status") << QByteArray("2.5.0.62") << 500 << +Whole << false;
+        QTest::newRow("stalled server") << QByteArray("2.5.0.62") << 200 << +Stalled << false;
+        // Nothing longer than four numbers of nine digits is shown.
+        QTest::newRow("nine digits") << QByteArray("2.5.0.999999999") << 200 << +Whole << true;
+        QTest::newRow("ten digits") << QByteArray("2.5.0.1000000000") << 200 << +Whole << false;
+        QTest::newRow("five numbers") << QByteArray("2.5.0.62.1") << 200 << +Whole << false;
+        // The body is at most 4 KiB, blanks included; a longer one is cut off at
+        // once, declared or not, instead of waiting for its end.
+        const QByteArray version = "2.5.0.62";
+        QTest::newRow("4 KiB with blanks") << version + QByteArray(4096 - version.size(), ' ') << 200 << +Whole << true;
+        QTest::newRow("a blank over 4 KiB") << version + QByteArray(4097 - version.size(), ' ') << 200 << +Whole
+                                            << false;
+        QTest::newRow("2 GiB declared, never sent") << version << 200 << +LongerDeclared << false;
+        QTest::newRow("no length, endless blanks") << version + QByteArray(8192, ' ') << 200 << +Endless << false;
     }
     void versionFile()
     {
         QFETCH(QByteArray, body);
         QFETCH(int, status);
-        QFETCH(bool, stall);
+        QFETCH(int, delivery);
         QFETCH(bool, offered);
-        server->replies[kVersionPath] = {status, body, stall};
+        server->replies[kVersionPath] = Delivered(status, body, Delivery(delivery));
         dialogs->answers = {1}; // "Nein"
 
         QElapsedTimer clock;
         clock.start();
-        check(localServer(stall ? 200 : 5000));
+        check(localServer(delivery == Stalled ? 200 : 5000));
         QVERIFY(clock.elapsed() < 1000);
 
         QCOMPARE(server->requestedPaths, QStringList{kVersionPath});
@@ -257,36 +304,63 @@ private slots:
     void download_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("stall");
+        QTest::addColumn<int>("delivery");
         QTest::addColumn<bool>("refused");
-        QTest::addColumn<QString>("message"); // a text ending in ": " is compared as the beginning
+        QTest::addColumn<qint64>("limit");     // the largest archive taken; 0: as set up
+        QTest::addColumn<qint64>("diskLimit"); // the largest file the disk takes; 0: no limit
+        QTest::addColumn<QString>("message");  // a text ending in ": " is compared as the beginning
 
-        QTest::newRow("replaces the old archive") << 200 << false << false << kSuccess;
-        QTest::newRow("not found") << 404 << false << false
-                                   << kDownloadFailed + QStringLiteral("Der Server antwortete mit dem HTTP-Status 404.");
-        QTest::newRow("server error") << 503 << false << false
-                                      << kDownloadFailed + QStringLiteral("Der Server antwortete mit dem HTTP-Status 503.");
-        QTest::newRow("stalled")
-            << 200 << true << false
-            << kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 0.2 Sekunden geantwortet.");
-        QTest::newRow("connection refused") << 200 << false << true << kDownloadFailed;
+        const auto row = [](const char* name, int status, Delivery delivery, qint64 limit, qint64 diskLimit,
+                            const QString& message) {
+            QTest::newRow(name) << status << +delivery << false << limit << diskLimit << message;
+        };
+        row("replaces the old archive", 200, Whole, 0, 0, kSuccess);
+        row("not found", 404, Whole, 0, 0, kDownloadFailed + QStringLiteral("Der Server antwortete mit dem HTTP-Status 404."));
+        row("server error", 503, Whole, 0, 0,
+            kDownloadFailed + QStringLiteral("Der Server antwortete mit dem HTTP-Status 503."));
+        row("stalled", 200, Stalled, 0, 0,
+            kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 0.2 Sekunden geantwortet."));
+        QTest::newRow("connection refused") << 200 << +Whole << true << qint64(0) << qint64(0) << kDownloadFailed;
+        // An archive larger than the limit is refused at once, before the time-out.
+        const qint64 size = kArchive.size();
+        const QString tooLarge =
+            kDownloadFailed + QStringLiteral("Die Antwort des Servers ist grösser als %1 Bytes.").arg(size - 1);
+        row("as large as the limit", 200, Whole, size, 0, kSuccess);
+        row("a byte over the limit, declared", 200, Whole, size - 1, 0, tooLarge);
+        row("a byte over the limit, without a length", 200, Endless, size - 1, 0, tooLarge);
+        row("2 GiB declared, over 1 GiB", 200, LongerDeclared, 0, 0,
+            kDownloadFailed + QStringLiteral("Die Antwort des Servers ist grösser als 1 GiB."));
+        // A write that does not fit cancels the new file and says why.
+        const QString doesNotFit =
+            kFileSystemError + QStringLiteral("Die Datei überschreitet die Grösse, die das System zulässt.");
+        row("the disk takes 1 KiB", 200, Whole, 0, 1024, doesNotFit);
+        row("the last byte does not fit", 200, Whole, 0, size - 1, doesNotFit);
     }
     void download()
     {
         QFETCH(int, status);
-        QFETCH(bool, stall);
+        QFETCH(int, delivery);
         QFETCH(bool, refused);
+        QFETCH(qint64, limit);
+        QFETCH(qint64, diskLimit);
         QFETCH(QString, message);
         WriteFile(archiveFile(), kOldArchive);
-        server->replies[kArchivePath] = {status, kArchive, stall};
+        server->replies[kArchivePath] = Delivered(status, kArchive, Delivery(delivery));
         UpdateServer target = localServer(200);
+        if (limit > 0)
+            target.maxArchiveSize = limit;
         if (refused) {
             QTcpServer closed;
             QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
             target.mainHost = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
         }
 
-        download(target);
+        {
+            std::optional<FileSizeLimit> disk;
+            if (diskLimit > 0)
+                disk.emplace(diskLimit);
+            download(target);
+        }
 
         QCOMPARE(dialogs->messages.size(), 1);
         if (message.endsWith(QStringLiteral(": ")))
@@ -295,6 +369,29 @@ private slots:
         else
             QCOMPARE(dialogs->messages[0], message);
         QCOMPARE(ReadFile(archiveFile()), message == kSuccess ? kArchive : kOldArchive);
+        QCOMPARE(QDir(desktop->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("Quendrix.zip")});
+    }
+
+    // The archive goes to the disk as it arrives: while the rest is awaited,
+    // what came is in the new file that this process holds open, and the older
+    // archive stays until the whole has arrived.
+    void archiveIsWrittenAsItArrives()
+    {
+        WriteFile(archiveFile(), kOldArchive);
+        LocalHttpServer::Reply half{200, kArchive.left(kArchive.size() / 2), false};
+        half.contentLength = kArchive.size();
+        half.keepOpen = true;
+        server->replies[kArchivePath] = half;
+        QList<qint64> whileWaiting;
+        QTimer::singleShot(400, this, [&] { whileWaiting = SizesOfOpenFilesIn(desktop->path()); });
+
+        download(localServer(1000));
+
+        QCOMPARE(whileWaiting, QList<qint64>{kArchive.size() / 2});
+        QCOMPARE(dialogs->messages,
+                 QStringList{kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 1 Sekunden geantwortet.")});
+        QCOMPARE(ReadFile(archiveFile()), kOldArchive);
         QCOMPARE(QDir(desktop->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("Quendrix.zip")});
     }
@@ -387,8 +484,7 @@ private slots:
         server->replies[kArchivePath] = {200, kArchive, false};
         download(localServer());
         QCOMPARE(dialogs->messages.size(), 1);
-        QVERIFY2(dialogs->messages[0].startsWith(
-                     QStringLiteral("Ein Fehler beim Zugriff auf das Dateisystem ist aufgetreten: ")),
+        QVERIFY2(dialogs->messages[0].startsWith(kFileSystemError),
                  qPrintable(dialogs->messages[0]));
         QVERIFY(QFileInfo(archiveFile()).isDir());
     }

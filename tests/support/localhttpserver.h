@@ -20,7 +20,7 @@ public:
         int status = 200;
         QByteArray body;
         bool stall = false; // read the request, never answer
-        QByteArray headers;  // more header lines, each ending in CR LF
+        QByteArray headers = {}; // more header lines, each ending in CR LF
         qint64 contentLength = kBodySize; // or kNoLength: the end of the body is the end of the connection
         bool keepOpen = false;            // after the body, neither close nor end it
     };
