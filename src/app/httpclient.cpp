@@ -23,10 +23,10 @@ HttpClient* QtHttpClient::network()
     return m_network.get();
 }
 
-void QtHttpClient::get(const QUrl& url, int timeoutMs, QObject* context, Done done)
+void QtHttpClient::get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink)
 {
     if (HttpClient* client = network()) {
-        client->get(url, timeoutMs, context, std::move(done));
+        client->get(url, timeoutMs, maxBodySize, context, std::move(done), std::move(sink));
         return;
     }
     const HttpResponse failed{0, {}, QStringLiteral("Die Netzwerkfunktionen des Programms fehlen (%1).").arg(m_loadError)};

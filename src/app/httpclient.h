@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -9,13 +10,13 @@
 
 class QObject;
 
-// What a GET ended with: the server's status and whole body, or, when no
-// answer arrived, the reason.
+// What a GET ended with: the server's status and body, or, when no answer
+// arrived, the reason.
 struct HttpResponse
 {
     int status = 0;
-    QByteArray body;
-    std::optional<QString> networkError; // set: no connection, no answer in time, TLS not verified, ...
+    QByteArray body;                     // empty when the body went to a sink
+    std::optional<QString> networkError; // set: no connection, no answer in time, TLS not verified, too large, ...
 };
 
 // Asynchronous GET, so that the program never waits for the network while the
@@ -25,14 +26,21 @@ class HttpClient
 {
 public:
     using Done = std::function<void(const HttpResponse&)>;
+    // Takes the body of an answer with a success status (200 to 299) piece by
+    // piece, as it arrives, from the event loop of this thread; false ends the
+    // transfer, which then ends in a network error.
+    using Sink = std::function<bool(QByteArrayView piece)>;
 
     virtual ~HttpClient() = default;
     // Starts the request and returns at once. done runs exactly once, later,
     // from the event loop of this thread: with whatever status the server
     // answered, or with a network error when no answer arrived within
-    // timeoutMs. When context is destroyed first, the request is abandoned and
-    // done never runs.
-    virtual void get(const QUrl& url, int timeoutMs, QObject* context, Done done) = 0;
+    // timeoutMs. A body longer than maxBodySize bytes, declared or received,
+    // ends the exchange at once with a network error: it is never held. Without
+    // a sink the body comes whole with done; with one, a success's body goes to
+    // the sink and no body is kept. When context is destroyed first, the
+    // request is abandoned and neither runs any more.
+    virtual void get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink) = 0;
 };
 
 // QNetworkAccessManager with TLS peer verification. It lives in the module
@@ -44,7 +52,7 @@ class QtHttpClient : public HttpClient
 public:
     QtHttpClient();
     ~QtHttpClient() override;
-    void get(const QUrl& url, int timeoutMs, QObject* context, Done done) override;
+    void get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink) override;
 
 private:
     HttpClient* network(); // none: the module is missing

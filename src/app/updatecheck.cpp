@@ -2,14 +2,13 @@
 
 #include "app/httpclient.h"
 #include "model/errors.h"
+#include "model/savefile.h"
 #include "window/dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <algorithm>
+#include <QMetaObject>
 
 const char* const kUpdateHostsFileName = "update-hosts.txt";
 const char* const kRawFileHostVariable = "QUENDRIX_UPDATE_RAW_FILE_HOST";
@@ -17,97 +16,29 @@ const char* const kMainHostVariable = "QUENDRIX_UPDATE_MAIN_HOST";
 
 namespace {
 
-const char* const kVersionFilePath = "/Brukmo/QuendrixUpdates/main/version.txt";
-const char* const kArchivePath = "/Brukmo/QuendrixUpdates/raw/main/Quendrix.zip";
 const char* const kArchiveName = "Quendrix.zip";
 
-// The keys of the setting file.
-const QLatin1String kRawFileHostKey("raw-file-host");
-const QLatin1String kMainHostKey("main-host");
+// A version text is at most 39 characters; this leaves room for blanks and a
+// line end, and an error page of any size is cut off early.
+constexpr qint64 kMaxVersionFileSize = 4 * 1024;
+
+const QString kSaved =
+    QStringLiteral("Die neue Version wurde erfolgreich heruntergeladen und auf dem Desktop gespeichert.");
+const QString kNotSaved = QStringLiteral("Fehler: ZIP-Datei konnte nicht gespeichert werden.");
+const QString kFileSystemError = QStringLiteral("Ein Fehler beim Zugriff auf das Dateisystem ist aufgetreten: ");
 
 // Larger than any setting an installer writes; a stray big file is no setting.
 constexpr qint64 kMaxSettingFileSize = 64 * 1024;
 
-QUrl OnHost(const QUrl& host, const char* path)
-{
-    return host.resolved(QUrl(QString::fromLatin1(path)));
-}
-
-// An IPv4 address of 127.0.0.0/8 in dotted decimal, as QUrl writes it.
-bool IsLoopbackIPv4(QStringView host)
-{
-    const QList<QStringView> parts = host.split(u'.');
-    if (parts.size() != 4)
-        return false;
-    for (QStringView part : parts) {
-        bool ok = false;
-        const uint value = part.toUInt(&ok);
-        if (!ok || value > 255 || part.isEmpty() || part.size() > 3)
-            return false;
-    }
-    return parts.first() == u"127";
-}
-
-// localhost, 127.0.0.0/8, ::1 and 127.0.0.0/8 mapped to IPv6, in the forms
-// QUrl gives a host in (lower case, IPv6 without brackets, shortest form).
-bool IsLoopback(const QString& host)
-{
-    static const QLatin1String mapped("::ffff:");
-    return host == QLatin1String("localhost") || host == QLatin1String("::1") || IsLoopbackIPv4(host)
-           || (host.startsWith(mapped) && IsLoopbackIPv4(QStringView(host).mid(mapped.size())));
-}
-
-std::optional<UpdateServer> ServerOf(const QString& rawFileHost, const QString& mainHost)
-{
-    const std::optional<QUrl> raw = AcceptedUpdateHost(rawFileHost);
-    const std::optional<QUrl> main = AcceptedUpdateHost(mainHost);
-    if (!raw || !main)
-        return std::nullopt;
-    return UpdateServer{*raw, *main};
-}
-
-std::optional<UpdateServer> ServerFromFile(const QString& path)
+// Empty when there is no such file. Only a regular file (after links) is
+// opened: a FIFO would wait for a writer, and a device never ends.
+QString ReadSettingFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSettingFileSize)
-        return std::nullopt;
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF))) // written by an editor that marks UTF-8
-        text.remove(0, 1);
-    QString rawFileHost, mainHost;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QString entry = line.trimmed();
-        if (entry.isEmpty() || entry.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            return std::nullopt;
-        const QString key = entry.left(equals).trimmed();
-        const QString value = entry.mid(equals + 1).trimmed();
-        if (key == kRawFileHostKey)
-            rawFileHost = value;
-        else if (key == kMainHostKey)
-            mainHost = value;
-    }
-    return ServerOf(rawFileHost, mainHost);
-}
-
-void WriteFileAtomically(const QString& path, const QByteArray& data)
-{
-    QSaveFile file(path);
-    const auto fail = [&file] {
-        const QString reason = file.errorString();
-        throw QuendrixError(ErrorKind::InputOutput,
-                            reason.isEmpty() ? QStringLiteral("Die Datei konnte nicht geschrieben werden.") : reason);
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        fail();
-    }
-    if (!file.commit())
-        fail();
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.read(kMaxSettingFileSize + 1);
+    return text.size() > kMaxSettingFileSize ? QString() : QString::fromUtf8(text);
 }
 
 // The body of the file asked for. No answer, or an error page, is a network error.
@@ -136,8 +67,7 @@ bool ReportingDownloadErrors(Dialogs& dialogs, Step step)
             dialogs.showMessage(QStringLiteral("Fehler beim Herunterladen der Datei: ") + error.message());
             break;
         case ErrorKind::InputOutput:
-            dialogs.showMessage(QStringLiteral("Ein Fehler beim Zugriff auf das Dateisystem ist aufgetreten: ")
-                                + error.message());
+            dialogs.showMessage(kFileSystemError + error.message());
             break;
         default:
             dialogs.showMessage(kUnexpectedError + error.message());
@@ -151,68 +81,15 @@ bool ReportingDownloadErrors(Dialogs& dialogs, Step step)
 
 } // namespace
 
-QUrl UpdateServer::versionFileUrl() const
-{
-    return OnHost(rawFileHost, kVersionFilePath);
-}
-
-QUrl UpdateServer::archiveUrl() const
-{
-    return OnHost(mainHost, kArchivePath);
-}
-
-std::optional<QUrl> AcceptedUpdateHost(const QString& text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()
-        || !(url.path().isEmpty() || url.path() == QLatin1String("/")))
-        return std::nullopt;
-    const QString scheme = url.scheme();
-    if (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && IsLoopback(url.host())))
-        return url.adjusted(QUrl::RemovePath);
-    return std::nullopt;
-}
-
 std::optional<UpdateServer> ConfiguredUpdateServer(const QString& baseFolder, const QProcessEnvironment& environment)
 {
     const QString rawFileHost = environment.value(QString::fromLatin1(kRawFileHostVariable));
     const QString mainHost = environment.value(QString::fromLatin1(kMainHostVariable));
-    if (!rawFileHost.isEmpty() || !mainHost.isEmpty())
-        return ServerOf(rawFileHost, mainHost);
-    if (baseFolder.isEmpty())
-        return std::nullopt;
-    return ServerFromFile(QDir(baseFolder).filePath(QString::fromLatin1(kUpdateHostsFileName)));
-}
-
-std::optional<QList<quint64>> ParseVersion(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    QList<quint64> numbers;
-    for (const QString& part : text.split(QLatin1Char('.'))) {
-        bool ok = false;
-        numbers.append(part.toULongLong(&ok));
-        if (!ok)
-            return std::nullopt; // too large to be a version number
-    }
-    return numbers;
-}
-
-bool IsNewerVersion(const QString& offered, const QString& current)
-{
-    const auto a = ParseVersion(offered);
-    const auto b = ParseVersion(current);
-    if (!a || !b)
-        return false;
-    const qsizetype length = std::max(a->size(), b->size());
-    for (qsizetype i = 0; i < length; ++i) {
-        const quint64 x = a->value(i, 0);
-        const quint64 y = b->value(i, 0);
-        if (x != y)
-            return x > y;
-    }
-    return false;
+    // The environment stands in for the file: then the file is not read.
+    const bool fromFile = rawFileHost.isEmpty() && mainHost.isEmpty() && !baseFolder.isEmpty();
+    const QString setting =
+        fromFile ? ReadSettingFile(QDir(baseFolder).filePath(QString::fromLatin1(kUpdateHostsFileName))) : QString();
+    return UpdateServerOf(setting, rawFileHost, mainHost);
 }
 
 Updater::Updater(HttpClient& http, Dialogs& dialogs, std::optional<UpdateServer> server, QString desktopFolder,
@@ -222,6 +99,14 @@ Updater::Updater(HttpClient& http, Dialogs& dialogs, std::optional<UpdateServer>
 {
 }
 
+Updater::~Updater()
+{
+    // A commit under way finishes with the file it was given; its report is
+    // dropped with this object.
+    if (m_committer.joinable())
+        m_committer.join();
+}
+
 void Updater::CheckForNewVersion(const QString& currentVersion)
 {
     if (!m_server) {
@@ -229,8 +114,9 @@ void Updater::CheckForNewVersion(const QString& currentVersion)
         emit finished();
         return;
     }
-    m_http.get(m_server->versionFileUrl(), m_server->versionTimeoutMs, this,
-               [this, currentVersion](const HttpResponse& response) { versionFileArrived(response, currentVersion); });
+    m_http.get(
+        m_server->versionFileUrl(), m_server->versionTimeoutMs, kMaxVersionFileSize, this,
+        [this, currentVersion](const HttpResponse& response) { versionFileArrived(response, currentVersion); }, {});
 }
 
 void Updater::versionFileArrived(const HttpResponse& response, const QString& currentVersion)
@@ -267,26 +153,73 @@ void Updater::DownloadLatestVersion()
         }
         if (!m_server)
             throw QuendrixError(ErrorKind::Network, QStringLiteral("Es ist kein Update-Server eingerichtet."));
-        m_http.get(m_server->archiveUrl(), m_server->archiveTimeoutMs, this,
-                   [this](const HttpResponse& response) { archiveArrived(response); });
+        m_http.get(
+            m_server->archiveUrl(), m_server->archiveTimeoutMs, m_server->maxArchiveSize, this,
+            [this](const HttpResponse& response) { archiveArrived(response); },
+            [this](QByteArrayView piece) { return archivePieceArrived(piece); });
         return true;
     });
     if (!requested)
         emit finished();
 }
 
+bool Updater::openArchive()
+{
+    if (m_archive)
+        return true;
+    if (!QFileInfo(m_desktopFolder).isDir()) {
+        m_archiveFailure = kNotSaved;
+        return false;
+    }
+    auto archive = std::make_unique<CheckedSaveFile>(QDir(m_desktopFolder).filePath(QString::fromLatin1(kArchiveName)));
+    if (!archive->open()) {
+        m_archiveFailure = kFileSystemError + archive->reason();
+        return false;
+    }
+    m_archive = std::move(archive);
+    return true;
+}
+
+bool Updater::archivePieceArrived(QByteArrayView piece)
+{
+    if (!openArchive())
+        return false;
+    if (m_archive->write(piece))
+        return true;
+    // The file is cancelled already: the older archive stays.
+    m_archiveFailure = kFileSystemError + m_archive->reason();
+    m_archive.reset();
+    return false;
+}
+
 void Updater::archiveArrived(const HttpResponse& response)
 {
-    ReportingDownloadErrors(m_dialogs, [this, &response] {
-        const QByteArray& archive = BodyOf(response);
-        if (!QFileInfo(m_desktopFolder).isDir()) {
-            m_dialogs.showMessage(QStringLiteral("Fehler: ZIP-Datei konnte nicht gespeichert werden."));
+    const bool committing = ReportingDownloadErrors(m_dialogs, [this, &response] {
+        // A failure of the file comes first: it is why the transfer broke off.
+        if (!m_archiveFailure) {
+            BodyOf(response); // no answer or an error status: the network error
+            openArchive();    // an empty archive brought no piece
+        }
+        if (m_archiveFailure) {
+            m_dialogs.showMessage(*m_archiveFailure);
             return false;
         }
-        WriteFileAtomically(QDir(m_desktopFolder).filePath(QString::fromLatin1(kArchiveName)), archive);
-        m_dialogs.showMessage(
-            QStringLiteral("Die neue Version wurde erfolgreich heruntergeladen und auf dem Desktop gespeichert."));
+        m_committer = std::thread([this, archive = m_archive.get()] {
+            const bool committed = archive->commit();
+            QMetaObject::invokeMethod(this, [this, committed] { archiveCommitted(committed); }, Qt::QueuedConnection);
+        });
         return true;
     });
+    if (!committing) {
+        m_archive.reset(); // an unfinished archive goes, the older one stays
+        emit finished();
+    }
+}
+
+void Updater::archiveCommitted(bool committed)
+{
+    m_committer.join();
+    m_dialogs.showMessage(committed ? kSaved : kFileSystemError + m_archive->reason());
+    m_archive.reset();
     emit finished();
 }

@@ -41,7 +41,7 @@ class FakeHttpClient : public HttpClient
 {
 public:
     QList<QUrl> requested;
-    void get(const QUrl& url, int, QObject* context, Done done) override
+    void get(const QUrl& url, int, qint64, QObject* context, Done done, Sink) override
     {
         requested.append(url);
         QMetaObject::invokeMethod(
@@ -54,10 +54,10 @@ class CountingHttpClient : public QtHttpClient
 {
 public:
     QList<QUrl> requested;
-    void get(const QUrl& url, int timeoutMs, QObject* context, Done done) override
+    void get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink) override
     {
         requested.append(url);
-        QtHttpClient::get(url, timeoutMs, context, std::move(done));
+        QtHttpClient::get(url, timeoutMs, maxBodySize, context, std::move(done), std::move(sink));
     }
 };
 

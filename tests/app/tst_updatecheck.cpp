@@ -1,6 +1,7 @@
 #include "app/httpclient.h"
 #include "app/updatecheck.h"
 #include "fakedialogs.h"
+#include "filesizelimit.h"
 #include "localhttpserver.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,6 +18,7 @@ const QString kArchivePath = QStringLiteral("/Brukmo/QuendrixUpdates/raw/main/Qu
 const QString kSuccess =
     QStringLiteral("Die neue Version wurde erfolgreich heruntergeladen und auf dem Desktop gespeichert.");
 const QString kDownloadFailed = QStringLiteral("Fehler beim Herunterladen der Datei: ");
+const QString kFileSystemError = QStringLiteral("Ein Fehler beim Zugriff auf das Dateisystem ist aufgetreten: ");
 
 // Also keeps the buttons each question offered.
 class RecordingDialogs : public FakeDialogs
@@ -42,6 +45,20 @@ void WriteFile(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
+// The sizes of the files in a folder that this process holds open, also of
+// those that have no name there yet.
+QList<qint64> SizesOfOpenFilesIn(const QString& folder)
+{
+    QList<qint64> sizes;
+    for (const QFileInfo& descriptor : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System)) {
+        struct stat status{};
+        if (descriptor.symLinkTarget().startsWith(folder + u'/')
+            && stat(QFile::encodeName(descriptor.filePath()).constData(), &status) == 0 && S_ISREG(status.st_mode))
+            sizes.append(status.st_size);
+    }
+    return sizes;
+}
+
 // Runs an update operation to its end, which arrives through the event loop.
 void RunToEnd(Updater& updater, const std::function<void(Updater&)>& start)
 {
@@ -58,12 +75,31 @@ class RecordingHttpClient : public HttpClient
 {
 public:
     QList<QUrl> requested;
-    void get(const QUrl& url, int, QObject*, Done) override { requested.append(url); }
+    void get(const QUrl& url, int, qint64, QObject*, Done, Sink) override { requested.append(url); }
 };
 
 // Binary on purpose: zeros, CR LF and bytes above 127 must arrive unchanged.
 const QByteArray kArchive = QByteArray("PK\x03\x04\x00\x00\r\n\xff\xfe", 10) + QByteArray(70000, 'z');
 const QByteArray kOldArchive = QByteArray("old archive\r\n\x00", 14);
+
+// How the local server sends a body.
+enum Delivery {
+    Whole,          // with its length, then the end
+    Stalled,        // no answer at all
+    LongerDeclared, // declared as 2 GiB; the rest never comes
+    Endless,        // without a length, and the connection stays open
+};
+
+LocalHttpServer::Reply Delivered(int status, const QByteArray& body, Delivery delivery)
+{
+    LocalHttpServer::Reply reply{status, body, delivery == Stalled};
+    reply.keepOpen = delivery == LongerDeclared || delivery == Endless;
+    if (delivery == LongerDeclared)
+        reply.contentLength = qint64(2) << 30;
+    else if (delivery == Endless)
+        reply.contentLength = LocalHttpServer::kNoLength;
+    return reply;
+}
 
 } // namespace
 
@@ -110,101 +146,58 @@ private slots:
         delete desktop;
     }
 
-    // What an installer or administrator may set up: https hosts, plain http
-    // only to this machine; anything else counts as no setting at all.
-    void updateHostsSetting_data()
+    // The setting file next to the program, read only when the environment
+    // names no host; the hosts' rules are the core's.
+    void updateHostsFile_data()
     {
-        QTest::addColumn<QByteArray>("file"); // update-hosts.txt; null: no file
-        QTest::addColumn<QString>("rawEnvironment");
-        QTest::addColumn<QString>("mainEnvironment");
-        QTest::addColumn<QString>("rawFileHost"); // empty: no setting
-        QTest::addColumn<QString>("mainHost");
+        QTest::addColumn<QString>("kind"); // "file", "fifo", "folder" or "none"
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QString>("host"); // empty: no setting
 
-        const QByteArray https = "raw-file-host = https://updates.example.ch\nmain-host=https://files.example.ch:8443/\n";
-        QTest::newRow("nothing set") << QByteArray() << QString() << QString() << QString() << QString();
-        QTest::newRow("file") << https << QString() << QString() << QStringLiteral("https://updates.example.ch")
-                              << QStringLiteral("https://files.example.ch:8443");
-        QTest::newRow("file with comments, CR LF and a byte-order mark")
-            << QByteArray("\xef\xbb\xbf# written by the installer\r\n\r\n  main-host = https://b.example.ch\r\n"
-                          "raw-file-host = https://a.example.ch\r\n")
-            << QString() << QString() << QStringLiteral("https://a.example.ch") << QStringLiteral("https://b.example.ch");
+        const QByteArray https = "raw-file-host = https://a.example.ch\nmain-host = https://a.example.ch\n";
+        const QString a = QStringLiteral("https://a.example.ch");
+        QTest::newRow("file") << "file" << https << QString() << a;
         QTest::newRow("environment before the file")
-            << https << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("http://localhost:8081")
-            << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("http://localhost:8081");
-        QTest::newRow("IPv6 loopback") << QByteArray() << QStringLiteral("http://[::1]:8080")
-                                       << QStringLiteral("https://files.example.ch") << QStringLiteral("http://[::1]:8080")
-                                       << QStringLiteral("https://files.example.ch");
-        QTest::newRow("other loopback addresses") << QByteArray() << QStringLiteral("http://127.8.9.10:8080")
-                                                  << QStringLiteral("http://[::ffff:127.0.0.1]:8081")
-                                                  << QStringLiteral("http://127.8.9.10:8080")
-                                                  << QStringLiteral("http://[::ffff:127.0.0.1]:8081");
-        const auto refused = [&](const char* name, const QString& raw, const QString& main) {
-            QTest::newRow(name) << https << raw << main << QString() << QString();
-        };
-        refused("plain http to another host", QStringLiteral("http://updates.example.ch"),
-                QStringLiteral("https://files.example.ch"));
-        refused("plain http to a name that begins like localhost", QStringLiteral("https://updates.example.ch"),
-                QStringLiteral("http://localhost.example.ch"));
-        refused("plain http to a name that begins like 127.0.0.1", QStringLiteral("http://127.0.0.1.example.ch"),
-                QStringLiteral("https://files.example.ch"));
-        refused("plain http to a private address", QStringLiteral("http://10.0.0.1:8080"),
-                QStringLiteral("https://files.example.ch"));
-        refused("plain http to an IPv6 address that is no loopback", QStringLiteral("https://updates.example.ch"),
-                QStringLiteral("http://[::2]:8080"));
-        refused("only one host in the environment", QStringLiteral("https://updates.example.ch"), QString());
-        refused("another scheme", QStringLiteral("ftp://updates.example.ch"), QStringLiteral("https://files.example.ch"));
-        refused("a path instead of a host", QStringLiteral("https://updates.example.ch/other/"),
-                QStringLiteral("https://files.example.ch"));
-        refused("a name and password", QStringLiteral("https://user:secret@updates.example.ch"),
-                QStringLiteral("https://files.example.ch"));
-        refused("no host", QStringLiteral("https://"), QStringLiteral("https://files.example.ch"));
-        QTest::newRow("file without the main host") << QByteArray("raw-file-host = https://a.example.ch\n") << QString()
-                                                    << QString() << QString() << QString();
-        QTest::newRow("file with plain http to another host")
-            << QByteArray("raw-file-host = http://a.example.ch\nmain-host = https://b.example.ch\n") << QString()
-            << QString() << QString() << QString();
-        QTest::newRow("file with a line that is no setting")
-            << QByteArray("raw-file-host = https://a.example.ch\nmain-host = https://b.example.ch\nhttps://c.example.ch\n")
-            << QString() << QString() << QString() << QString();
+            << "file" << https << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("http://127.0.0.1:8080");
+        QTest::newRow("no file") << "none" << QByteArray() << QString() << QString();
+        QTest::newRow("64 KiB") << "file" << https + QByteArray(64 * 1024 - https.size(), '\n') << QString() << a;
+        QTest::newRow("over 64 KiB") << "file" << https + QByteArray(64 * 1024 - https.size() + 1, '\n') << QString()
+                                     << QString();
+        QTest::newRow("a FIFO without a writer") << "fifo" << QByteArray() << QString() << QString();
+        QTest::newRow("a folder") << "folder" << QByteArray() << QString() << QString();
     }
-    void updateHostsSetting()
+    void updateHostsFile()
     {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, file);
-        QFETCH(QString, rawEnvironment);
-        QFETCH(QString, mainEnvironment);
-        QFETCH(QString, rawFileHost);
-        QFETCH(QString, mainHost);
+        QFETCH(QString, environment);
+        QFETCH(QString, host);
         QTemporaryDir baseFolder;
-        if (!file.isNull())
-            WriteFile(QDir(baseFolder.path()).filePath(QStringLiteral("update-hosts.txt")), file);
-        QProcessEnvironment environment;
-        if (!rawEnvironment.isEmpty())
-            environment.insert(QStringLiteral("QUENDRIX_UPDATE_RAW_FILE_HOST"), rawEnvironment);
-        if (!mainEnvironment.isEmpty())
-            environment.insert(QStringLiteral("QUENDRIX_UPDATE_MAIN_HOST"), mainEnvironment);
-
-        const std::optional<UpdateServer> configured = ConfiguredUpdateServer(baseFolder.path(), environment);
-
-        if (rawFileHost.isEmpty()) {
-            QVERIFY(!configured);
-            return;
+        const QString path = QDir(baseFolder.path()).filePath(QStringLiteral("update-hosts.txt"));
+        if (kind == QLatin1String("file"))
+            WriteFile(path, file);
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(baseFolder.path()).mkdir(QStringLiteral("update-hosts.txt")));
+        QProcessEnvironment variables;
+        if (!environment.isEmpty()) {
+            variables.insert(QStringLiteral("QUENDRIX_UPDATE_RAW_FILE_HOST"), environment);
+            variables.insert(QStringLiteral("QUENDRIX_UPDATE_MAIN_HOST"), environment);
         }
-        QVERIFY(configured);
-        QCOMPARE(configured->rawFileHost, QUrl(rawFileHost));
-        QCOMPARE(configured->mainHost, QUrl(mainHost));
-    }
 
-    void configuredServerKeepsPathsAndTimeOuts()
-    {
-        QProcessEnvironment environment;
-        environment.insert(QStringLiteral("QUENDRIX_UPDATE_RAW_FILE_HOST"), QStringLiteral("https://a.example.ch/"));
-        environment.insert(QStringLiteral("QUENDRIX_UPDATE_MAIN_HOST"), QStringLiteral("https://b.example.ch:8443"));
-        const std::optional<UpdateServer> configured = ConfiguredUpdateServer(QString(), environment);
-        QVERIFY(configured);
-        QCOMPARE(configured->versionFileUrl(), QUrl(QStringLiteral("https://a.example.ch") + kVersionPath));
-        QCOMPARE(configured->archiveUrl(), QUrl(QStringLiteral("https://b.example.ch:8443") + kArchivePath));
-        QCOMPARE(configured->versionTimeoutMs, 10'000);
-        QCOMPARE(configured->archiveTimeoutMs, 30'000);
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<UpdateServer> configured = ConfiguredUpdateServer(baseFolder.path(), variables);
+        QVERIFY(clock.elapsed() < 1000);
+
+        QCOMPARE(configured.has_value(), !host.isEmpty());
+        if (configured) {
+            QCOMPARE(configured->rawFileHost, QUrl(host));
+            QCOMPARE(configured->mainHost, QUrl(host));
+        }
+        QVERIFY(!ConfiguredUpdateServer(QString(), QProcessEnvironment()));
     }
 
     void withoutServerNothingIsAsked()
@@ -220,35 +213,47 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("stall");
+        QTest::addColumn<int>("delivery");
         QTest::addColumn<bool>("offered");
 
-        QTest::newRow("same version") << QByteArray("2.5.0.61") << 200 << false << false;
-        QTest::newRow("next build, line end") << QByteArray("2.5.0.62\n") << 200 << false << true;
-        QTest::newRow("100 is above 61") << QByteArray("2.5.0.100") << 200 << false << true;
-        QTest::newRow("minor 10 is above 5") << QByteArray("2.10.0.0") << 200 << false << true;
-        QTest::newRow("6 is below 61") << QByteArray("2.5.0.6") << 200 << false << false;
-        QTest::newRow("major only") << QByteArray("3") << 200 << false << true;
-        QTest::newRow("shorter, equal") << QByteArray("2.5.0.61.0") << 200 << false << false;
-        QTest::newRow("empty") << QByteArray() << 200 << false << false;
-        QTest::newRow("white space") << QByteArray(" \r\n\t ") << 200 << false << false;
-        QTest::newRow("not a version") << QByteArray("<html>9.9</html>") << 200 << false << false;
-        QTest::newRow("error page") << QByteArray("404: Not Found") << 404 << false << false;
-        QTest::newRow("newer, but error status") << QByteArray("2.5.0.62") << 500 << false << false;
-        QTest::newRow("stalled server") << QByteArray("2.5.0.62") << 200 << true << false;
+        QTest::newRow("same version") << QByteArray("2.5.0.61") << 200 << +Whole << false;
+        QTest::newRow("next build, line end") << QByteArray("2.5.0.62\n") << 200 << +Whole << true;
+        QTest::newRow("100 is above 61") << QByteArray("2.5.0.100") << 200 << +Whole << true;
+        QTest::newRow("minor 10 is above 5") << QByteArray("2.10.0.0") << 200 << +Whole << true;
+        QTest::newRow("6 is below 61") << QByteArray("2.5.0.6") << 200 << +Whole << false;
+        QTest::newRow("major only") << QByteArray("3") << 200 << +Whole << true;
+        QTest::newRow("shorter, equal") << QByteArray("2.5.0.61.0") << 200 << +Whole << false;
+        QTest::newRow("empty") << QByteArray() << 200 << +Whole << false;
+        QTest::newRow("white space") << QByteArray(" \r\n\t ") << 200 << +Whole << false;
+        QTest::newRow("not a version") << QByteArray("<html>9.9</html>") << 200 << +Whole << false;
+        QTest::newRow("error page") << QByteArray("404: Not Found") << 404 << +Whole << false;
+        QTest::newRow("newer, but error status") << QByteArray("2.5.0.62") << 500 << +Whole << false;
+        QTest::newRow("stalled server") << QByteArray("2.5.0.62") << 200 << +Stalled << false;
+        // Nothing longer than four numbers of nine digits is shown.
+        QTest::newRow("nine digits") << QByteArray("2.5.0.999999999") << 200 << +Whole << true;
+        QTest::newRow("ten digits") << QByteArray("2.5.0.1000000000") << 200 << +Whole << false;
+        QTest::newRow("five numbers") << QByteArray("2.5.0.62.1") << 200 << +Whole << false;
+        // The body is at most 4 KiB, blanks included; a longer one is cut off at
+        // once, declared or not, instead of waiting for its end.
+        const QByteArray version = "2.5.0.62";
+        QTest::newRow("4 KiB with blanks") << version + QByteArray(4096 - version.size(), ' ') << 200 << +Whole << true;
+        QTest::newRow("a blank over 4 KiB") << version + QByteArray(4097 - version.size(), ' ') << 200 << +Whole
+                                            << false;
+        QTest::newRow("2 GiB declared, never sent") << version << 200 << +LongerDeclared << false;
+        QTest::newRow("no length, endless blanks") << version + QByteArray(8192, ' ') << 200 << +Endless << false;
     }
     void versionFile()
     {
         QFETCH(QByteArray, body);
         QFETCH(int, status);
-        QFETCH(bool, stall);
+        QFETCH(int, delivery);
         QFETCH(bool, offered);
-        server->replies[kVersionPath] = {status, body, stall};
+        server->replies[kVersionPath] = Delivered(status, body, Delivery(delivery));
         dialogs->answers = {1}; // "Nein"
 
         QElapsedTimer clock;
         clock.start();
-        check(localServer(stall ? 200 : 5000));
+        check(localServer(delivery == Stalled ? 200 : 5000));
         QVERIFY(clock.elapsed() < 1000);
 
         QCOMPARE(server->requestedPaths, QStringList{kVersionPath});
@@ -299,36 +304,63 @@ private slots:
     void download_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("stall");
+        QTest::addColumn<int>("delivery");
         QTest::addColumn<bool>("refused");
-        QTest::addColumn<QString>("message"); // a text ending in ": " is compared as the beginning
+        QTest::addColumn<qint64>("limit");     // the largest archive taken; 0: as set up
+        QTest::addColumn<qint64>("diskLimit"); // the largest file the disk takes; 0: no limit
+        QTest::addColumn<QString>("message");  // a text ending in ": " is compared as the beginning
 
-        QTest::newRow("replaces the old archive") << 200 << false << false << kSuccess;
-        QTest::newRow("not found") << 404 << false << false
-                                   << kDownloadFailed + QStringLiteral("Der Server antwortete mit dem HTTP-Status 404.");
-        QTest::newRow("server error") << 503 << false << false
-                                      << kDownloadFailed + QStringLiteral("Der Server antwortete mit dem HTTP-Status 503.");
-        QTest::newRow("stalled")
-            << 200 << true << false
-            << kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 0.2 Sekunden geantwortet.");
-        QTest::newRow("connection refused") << 200 << false << true << kDownloadFailed;
+        const auto row = [](const char* name, int status, Delivery delivery, qint64 limit, qint64 diskLimit,
+                            const QString& message) {
+            QTest::newRow(name) << status << +delivery << false << limit << diskLimit << message;
+        };
+        row("replaces the old archive", 200, Whole, 0, 0, kSuccess);
+        row("not found", 404, Whole, 0, 0, kDownloadFailed + QStringLiteral("Der Server antwortete mit dem HTTP-Status 404."));
+        row("server error", 503, Whole, 0, 0,
+            kDownloadFailed + QStringLiteral("Der Server antwortete mit dem HTTP-Status 503."));
+        row("stalled", 200, Stalled, 0, 0,
+            kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 0.2 Sekunden geantwortet."));
+        QTest::newRow("connection refused") << 200 << +Whole << true << qint64(0) << qint64(0) << kDownloadFailed;
+        // An archive larger than the limit is refused at once, before the time-out.
+        const qint64 size = kArchive.size();
+        const QString tooLarge =
+            kDownloadFailed + QStringLiteral("Die Antwort des Servers ist grösser als %1 Bytes.").arg(size - 1);
+        row("as large as the limit", 200, Whole, size, 0, kSuccess);
+        row("a byte over the limit, declared", 200, Whole, size - 1, 0, tooLarge);
+        row("a byte over the limit, without a length", 200, Endless, size - 1, 0, tooLarge);
+        row("2 GiB declared, over 1 GiB", 200, LongerDeclared, 0, 0,
+            kDownloadFailed + QStringLiteral("Die Antwort des Servers ist grösser als 1 GiB."));
+        // A write that does not fit cancels the new file and says why.
+        const QString doesNotFit =
+            kFileSystemError + QStringLiteral("Die Datei überschreitet die Grösse, die das System zulässt.");
+        row("the disk takes 1 KiB", 200, Whole, 0, 1024, doesNotFit);
+        row("the last byte does not fit", 200, Whole, 0, size - 1, doesNotFit);
     }
     void download()
     {
         QFETCH(int, status);
-        QFETCH(bool, stall);
+        QFETCH(int, delivery);
         QFETCH(bool, refused);
+        QFETCH(qint64, limit);
+        QFETCH(qint64, diskLimit);
         QFETCH(QString, message);
         WriteFile(archiveFile(), kOldArchive);
-        server->replies[kArchivePath] = {status, kArchive, stall};
+        server->replies[kArchivePath] = Delivered(status, kArchive, Delivery(delivery));
         UpdateServer target = localServer(200);
+        if (limit > 0)
+            target.maxArchiveSize = limit;
         if (refused) {
             QTcpServer closed;
             QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
             target.mainHost = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
         }
 
-        download(target);
+        {
+            std::optional<FileSizeLimit> disk;
+            if (diskLimit > 0)
+                disk.emplace(diskLimit);
+            download(target);
+        }
 
         QCOMPARE(dialogs->messages.size(), 1);
         if (message.endsWith(QStringLiteral(": ")))
@@ -337,6 +369,77 @@ private slots:
         else
             QCOMPARE(dialogs->messages[0], message);
         QCOMPARE(ReadFile(archiveFile()), message == kSuccess ? kArchive : kOldArchive);
+        QCOMPARE(QDir(desktop->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("Quendrix.zip")});
+    }
+
+    // The archive goes to the disk as it arrives: while the rest is awaited,
+    // what came is in the new file that this process holds open, and the older
+    // archive stays until the whole has arrived.
+    void archiveIsWrittenAsItArrives()
+    {
+        WriteFile(archiveFile(), kOldArchive);
+        LocalHttpServer::Reply half{200, kArchive.left(kArchive.size() / 2), false};
+        half.contentLength = kArchive.size();
+        half.keepOpen = true;
+        server->replies[kArchivePath] = half;
+        QList<qint64> whileWaiting;
+        QTimer::singleShot(400, this, [&] { whileWaiting = SizesOfOpenFilesIn(desktop->path()); });
+
+        download(localServer(1000));
+
+        QCOMPARE(whileWaiting, QList<qint64>{kArchive.size() / 2});
+        QCOMPARE(dialogs->messages,
+                 QStringList{kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 1 Sekunden geantwortet.")});
+        QCOMPARE(ReadFile(archiveFile()), kOldArchive);
+        QCOMPARE(QDir(desktop->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("Quendrix.zip")});
+    }
+
+    // A redirect leaves the host that was checked unless it keeps the scheme,
+    // host and port: any other is not followed, so nothing is offered or saved.
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("address"); // where the files moved to
+        QTest::addColumn<bool>("samePort");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same host and port") << QStringLiteral("127.0.0.1") << true << true;
+        QTest::newRow("another loopback address") << QStringLiteral("127.0.0.2") << false << false;
+        QTest::newRow("another port") << QStringLiteral("127.0.0.1") << false << false;
+    }
+    void redirects()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, samePort);
+        QFETCH(bool, followed);
+        LocalHttpServer elsewhere{QHostAddress(address)};
+        QVERIFY(elsewhere.isListening());
+        LocalHttpServer& target = samePort ? *server : elsewhere;
+        const QString moved = QStringLiteral("/moved");
+        target.replies[moved + kVersionPath] = {200, "2.5.0.62", false};
+        target.replies[moved + kArchivePath] = {200, kArchive, false};
+        const auto movedTo = [&](const QString& path) {
+            return LocalHttpServer::Reply{301, {}, false, "Location: " + target.url().toEncoded() + moved.toLatin1()
+                                                              + path.toLatin1() + "\r\n"};
+        };
+        server->replies[kVersionPath] = movedTo(kVersionPath);
+        server->replies[kArchivePath] = movedTo(kArchivePath);
+        WriteFile(archiveFile(), kOldArchive);
+        dialogs->answers = {1}; // "Nein"
+
+        check(localServer());
+        QCOMPARE(dialogs->messages.size(), followed ? 1 : 0);
+        download(localServer());
+
+        QCOMPARE(dialogs->messages.size(), followed ? 2 : 1);
+        if (followed) {
+            QCOMPARE(dialogs->messages.last(), kSuccess);
+            QCOMPARE(ReadFile(archiveFile()), kArchive);
+            return;
+        }
+        QVERIFY2(dialogs->messages.last().startsWith(kDownloadFailed), qPrintable(dialogs->messages.last()));
+        QCOMPARE(elsewhere.requestedPaths, QStringList());
+        QCOMPARE(ReadFile(archiveFile()), kOldArchive);
         QCOMPARE(QDir(desktop->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("Quendrix.zip")});
     }
@@ -381,8 +484,7 @@ private slots:
         server->replies[kArchivePath] = {200, kArchive, false};
         download(localServer());
         QCOMPARE(dialogs->messages.size(), 1);
-        QVERIFY2(dialogs->messages[0].startsWith(
-                     QStringLiteral("Ein Fehler beim Zugriff auf das Dateisystem ist aufgetreten: ")),
+        QVERIFY2(dialogs->messages[0].startsWith(kFileSystemError),
                  qPrintable(dialogs->messages[0]));
         QVERIFY(QFileInfo(archiveFile()).isDir());
     }

@@ -1,6 +1,7 @@
 #include "modelfile/modelfile.h"
 
 #include "fakerandom.h"
+#include "filesizelimit.h"
 #include "modelfiletesting.h"
 #include "tableliterals.h"
 
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(ModelFile)
@@ -45,29 +44,6 @@ ModelFile example()
 const QList<QByteArray> exampleLines{
     "TextField1,8.5", "", "ListBox1", "Fz1,50,4.25,,Unchecked", "", "ListBox2",
     "Az1,0.00,25,0.00,,,Unchecked,Checked", "Az2,8.50,25,0.00,,,Checked,Unchecked", "", "ListBox3", "", "ListBox4"};
-
-// Files of this process may grow to `bytes` only while it lives; a write beyond fails with EFBIG.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 QString describe(const ModelFile& m)
 {

@@ -9,8 +9,9 @@
 #include <QUrl>
 #include <functional>
 
-// A small HTTP server on 127.0.0.1 that answers GET requests by path from a
-// script, on the test's own thread (the client's local event loop serves it).
+// A small HTTP server on a loopback address (127.0.0.1 unless told otherwise)
+// that answers GET requests by path from a script, on the test's own thread
+// (the client's local event loop serves it).
 class LocalHttpServer : public QObject
 {
 public:
@@ -19,19 +20,28 @@ public:
         int status = 200;
         QByteArray body;
         bool stall = false; // read the request, never answer
+        QByteArray headers = {}; // more header lines, each ending in CR LF
+        qint64 contentLength = kBodySize; // or kNoLength: the end of the body is the end of the connection
+        bool keepOpen = false;            // after the body, neither close nor end it
     };
+    static constexpr qint64 kBodySize = -1;
+    static constexpr qint64 kNoLength = -2;
 
     QMap<QString, Reply> replies;    // unknown paths get 404
     QStringList requestedPaths;      // in order of arrival
     std::function<void()> onRequest; // runs before the answer is sent
 
-    LocalHttpServer()
+    explicit LocalHttpServer(const QHostAddress& address = QHostAddress::LocalHost)
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
+        m_server.listen(address, 0);
         connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::accept);
     }
 
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
+    bool isListening() const { return m_server.isListening(); }
+    QUrl url() const
+    {
+        return QUrl(QStringLiteral("http://%1:%2").arg(m_server.serverAddress().toString()).arg(m_server.serverPort()));
+    }
 
 private:
     void accept()
@@ -56,9 +66,14 @@ private:
         const Reply reply = replies.value(path, Reply{404, "404: Not Found", false});
         if (reply.stall)
             return;
-        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\nContent-Length: "
-                      + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
-        socket->disconnectFromHost();
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n" + reply.headers;
+        if (reply.contentLength != kNoLength)
+            head += "Content-Length: "
+                    + QByteArray::number(reply.contentLength == kBodySize ? reply.body.size() : reply.contentLength)
+                    + "\r\n";
+        socket->write(head + "Connection: close\r\n\r\n" + reply.body);
+        if (!reply.keepOpen)
+            socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
