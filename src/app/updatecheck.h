@@ -31,7 +31,8 @@ std::optional<UpdateServer> ConfiguredUpdateServer(
 // The update check and the download of the update archive to the desktop.
 // Both only start the work and return at once; the answers arrive through the
 // event loop, and finished() follows once the operation is over, whatever its
-// outcome (the download started from a check included).
+// outcome (the download started from a check included). An Updater serves one
+// operation: the application makes a new one for each check and each download.
 class Updater : public QObject
 {
     Q_OBJECT

@@ -124,7 +124,7 @@ private:
 
     void tooLarge()
     {
-        fail(QStringLiteral("Die Antwort des Servers ist grösser als %1.").arg(SizeText(m_maxBodySize)));
+        fail(QStringLiteral("Die Antwort des Servers ist größer als %1.").arg(SizeText(m_maxBodySize)));
     }
 
     void fail(const QString& reason)

@@ -324,12 +324,12 @@ private slots:
         // An archive larger than the limit is refused at once, before the time-out.
         const qint64 size = kArchive.size();
         const QString tooLarge =
-            kDownloadFailed + QStringLiteral("Die Antwort des Servers ist grösser als %1 Bytes.").arg(size - 1);
+            kDownloadFailed + QStringLiteral("Die Antwort des Servers ist größer als %1 Bytes.").arg(size - 1);
         row("as large as the limit", 200, Whole, size, 0, kSuccess);
         row("a byte over the limit, declared", 200, Whole, size - 1, 0, tooLarge);
         row("a byte over the limit, without a length", 200, Endless, size - 1, 0, tooLarge);
         row("2 GiB declared, over 1 GiB", 200, LongerDeclared, 0, 0,
-            kDownloadFailed + QStringLiteral("Die Antwort des Servers ist grösser als 1 GiB."));
+            kDownloadFailed + QStringLiteral("Die Antwort des Servers ist größer als 1 GiB."));
         // A write that does not fit cancels the new file and says why.
         const QString doesNotFit =
             kFileSystemError + QStringLiteral("Die Datei überschreitet die Grösse, die das System zulässt.");
