@@ -332,7 +332,7 @@ private slots:
             kDownloadFailed + QStringLiteral("Die Antwort des Servers ist größer als 1 GiB."));
         // A write that does not fit cancels the new file and says why.
         const QString doesNotFit =
-            kFileSystemError + QStringLiteral("Die Datei überschreitet die Grösse, die das System zulässt.");
+            kFileSystemError + QStringLiteral("Die Datei überschreitet die Größe, die das System zulässt.");
         row("the disk takes 1 KiB", 200, Whole, 0, 1024, doesNotFit);
         row("the last byte does not fit", 200, Whole, 0, size - 1, doesNotFit);
     }
