@@ -7,12 +7,17 @@
 #include <QPainter>
 #include <QThread>
 
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -48,6 +53,57 @@ constexpr double Everywhere = std::numeric_limits<double>::max();
 // More threads than this gain little on a canvas of a window's size: the
 // calls that cross bands are painted in each of them.
 constexpr int MostBands = 8;
+
+// What the canvases of all bands of one paint may take together: a canvas
+// is as large as the target, so a large target gets fewer bands, and one
+// that not even two canvases fit in is painted by one painter.
+constexpr qsizetype CanvasBudget = qsizetype(64) << 20;
+
+// The pixels of a band's canvas, taken from the system for one paint and
+// given back at its end, so that no band holds a target's worth of memory
+// between paints. (The heap would keep what it got back for its next
+// allocations.)
+class CanvasMemory
+{
+public:
+    CanvasMemory() = default;
+    CanvasMemory(const CanvasMemory&) = delete;
+    CanvasMemory& operator=(const CanvasMemory&) = delete;
+    ~CanvasMemory() { release(); }
+
+    uchar* data() const { return m_data; }
+    size_t bytes() const { return m_bytes; }
+
+    uchar* take(size_t bytes)
+    {
+        release();
+#ifdef Q_OS_UNIX
+        void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        m_data = data == MAP_FAILED ? nullptr : static_cast<uchar*>(data);
+#else
+        m_data = new (std::nothrow) uchar[bytes];
+#endif
+        m_bytes = m_data ? bytes : 0;
+        return m_data;
+    }
+
+    void release()
+    {
+        if (!m_data)
+            return;
+#ifdef Q_OS_UNIX
+        munmap(m_data, m_bytes);
+#else
+        delete[] m_data;
+#endif
+        m_data = nullptr;
+        m_bytes = 0;
+    }
+
+private:
+    uchar* m_data = nullptr;
+    size_t m_bytes = 0;
+};
 
 } // namespace
 
@@ -335,7 +391,6 @@ struct BandPainters::Slot
     QString fontText;
     QFont font;
     GfxTextCache cache;
-    QImage canvas;
 };
 
 // What every band of one paint needs.
@@ -352,6 +407,7 @@ struct BandPainters::Job
     QString font;           // the painter's font, as text: a QFont belongs to one thread
     Qt::LayoutDirection direction = Qt::LeftToRight;
     std::vector<int> bounds; // band i has the recording's columns bounds[i] up to bounds[i + 1]
+    std::vector<CanvasMemory> canvases; // one for each band, as large as the area
 
     // A band's canvas covers the area as the target does, so that Qt cuts
     // off at the area's edges what it would cut off on the target.
@@ -362,8 +418,7 @@ struct BandPainters::Job
         const int right = i + 2 == bounds.size() ? area.right() + 1 : std::min(area.right() + 1, bounds[i + 1] + shift.x());
         if (left >= right)
             return;
-        if (slot.canvas.size() != area.size() || slot.canvas.format() != format)
-            slot.canvas = QImage(area.size(), format);
+        QImage canvas(canvases[i].data(), area.width(), area.height(), qsizetype(area.width()) * 4, format);
         if (slot.fontText != font) {
             slot.fontText = font;
             slot.font.fromString(font);
@@ -374,12 +429,12 @@ struct BandPainters::Job
             return pixels + static_cast<ptrdiff_t>(y) * bytesPerLine + static_cast<ptrdiff_t>(left) * 4;
         };
         const auto canvasRow = [&](int y) {
-            return slot.canvas.scanLine(y - area.top()) + static_cast<ptrdiff_t>(left - area.left()) * 4;
+            return canvas.scanLine(y - area.top()) + static_cast<ptrdiff_t>(left - area.left()) * 4;
         };
         for (int y = area.top(); y <= area.bottom(); ++y)
             std::memcpy(canvasRow(y), targetRow(y), bytes);
         {
-            QPainter painter(&slot.canvas);
+            QPainter painter(&canvas);
             painter.setFont(slot.font);
             painter.setLayoutDirection(direction);
             painter.translate(shift - area.topLeft());
@@ -499,8 +554,17 @@ bool BandPainters::start(const PaintRecording& recording, QPainter& painter)
         ++m_bandedPaints;
         return true;
     }
-    job->bounds = recording.bandBounds(m_bands);
+    const qsizetype canvasBytes = qsizetype(job->area.width()) * job->area.height() * 4;
+    const int bandsThatFit = static_cast<int>(std::min<qsizetype>(m_bands, CanvasBudget / canvasBytes));
+    if (bandsThatFit < 2)
+        return false;
+    job->bounds = recording.bandBounds(bandsThatFit);
     const size_t bands = job->bounds.size() - 1;
+    job->canvases = std::vector<CanvasMemory>(bands);
+    for (CanvasMemory& canvas : job->canvases)
+        if (!canvas.take(static_cast<size_t>(canvasBytes)))
+            return false; // one painter paints what there is no memory for
+    m_canvasBytes = canvasBytes * static_cast<qsizetype>(bands);
     while (m_workers.size() < bands)
         m_workers.push_back(std::make_unique<Worker>());
     m_job = std::move(job);

@@ -87,8 +87,13 @@ private:
 // memory, in vertical bands on several threads. Each band is painted whole
 // calls at a time on a canvas of its own that covers what the painter may
 // paint on, as the target does, so that its pixels are those that one
-// painter would have painted. The threads live
-// as long as the object does; each keeps its own fonts and shaped texts.
+// painter would have painted: Qt rasterises a wide line or a rectangle fill
+// from device coordinates and cuts it at the device's sides, so a canvas
+// placed or cut otherwise would move pixels. The canvases are taken for one
+// paint and given back at its end, and all of one paint fit in a fixed
+// budget: a large target gets fewer bands, a very large one one painter. The
+// threads live as long as the object does; each keeps its own fonts and
+// shaped texts.
 class BandPainters
 {
 public:
@@ -112,6 +117,9 @@ public:
     int bands() const { return m_bands; }
     // How many paints were painted in bands so far.
     int bandedPaints() const { return m_bandedPaints; }
+    // The bytes of the canvases that the last paint in bands took, while it
+    // was being painted; none are kept after it.
+    qsizetype canvasBytes() const { return m_canvasBytes; }
 
 private:
     struct Slot;
@@ -119,6 +127,7 @@ private:
     class Worker;
     const int m_bands;
     int m_bandedPaints = 0;
+    qsizetype m_canvasBytes = 0;
     std::vector<std::unique_ptr<Worker>> m_workers; // one for each band
     std::unique_ptr<Job> m_job;                     // being painted
 };
