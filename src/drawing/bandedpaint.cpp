@@ -517,6 +517,15 @@ BandPainters::~BandPainters()
     finish();
 }
 
+qsizetype BandPainters::heldBytes() const
+{
+    qsizetype bytes = 0;
+    if (m_job)
+        for (const CanvasMemory& canvas : m_job->canvases)
+            bytes += static_cast<qsizetype>(canvas.bytes());
+    return bytes;
+}
+
 bool BandPainters::start(const PaintRecording& recording, QPainter& painter)
 {
     finish();

@@ -120,6 +120,8 @@ public:
     // The bytes of the canvases that the last paint in bands took, while it
     // was being painted; none are kept after it.
     qsizetype canvasBytes() const { return m_canvasBytes; }
+    // The bytes of canvases held now: while a paint is being painted.
+    qsizetype heldBytes() const;
 
 private:
     struct Slot;

@@ -370,6 +370,59 @@ private slots:
         QCOMPARE(painters.bandedPaints(), 0);
     }
 
+    // The bands' canvases, each as large as the target, fit in 64 MiB for one
+    // paint and none is kept after it: a target of 1600 x 1200 (7.3 MiB a
+    // canvas) gets at most 8 bands, one of 3000 x 2000 (22.9 MiB) 2, and one
+    // of 4200 x 3000 (48.1 MiB), where not even two fit, one painter; a
+    // smaller paint after a larger one holds nothing of it.
+    void bandCanvasesFitTheBudget_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("banded");
+        QTest::addColumn<qsizetype>("canvasBytes"); // of the paint, at most
+        QTest::newRow("window") << QSize(1600, 1200) << true << qsizetype(8) * 1600 * 1200 * 4;
+        QTest::newRow("large") << QSize(3000, 2000) << true << qsizetype(2) * 3000 * 2000 * 4;
+        QTest::newRow("too large for two") << QSize(4200, 3000) << false << qsizetype(0);
+    }
+
+    void bandCanvasesFitTheBudget()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, banded);
+        QFETCH(qsizetype, canvasBytes);
+        SketchModel model = crowdedBeam();
+        model.width = size.width();
+        model.height = size.height();
+        BandPainters painters(8);
+        PaintRecording recording;
+        GfxTextCache metrics;
+        // Whether the bands painted; where they did not, nothing was painted.
+        const auto paint = [&](const SketchModel& m) {
+            QImage image = backgroundFor(m, QImage::Format_ARGB32_Premultiplied, QPoint());
+            const QImage before = image;
+            QPainter painter(&image);
+            PainterGfx direct(painter, &metrics);
+            recording.restart(direct);
+            drawModel(recording, m, std::nullopt);
+            const bool painted = painters.paint(recording, painter);
+            painter.end();
+            return painted || image == before ? std::optional(painted) : std::nullopt;
+        };
+        QCOMPARE(paint(model), std::optional(banded));
+        if (banded) {
+            QVERIFY(painters.canvasBytes() > 0);
+            QVERIFY(painters.canvasBytes() <= canvasBytes);
+        }
+        QVERIFY(painters.canvasBytes() <= qsizetype(64) << 20);
+        QCOMPARE(painters.heldBytes(), qsizetype(0));
+        SketchModel small = model;
+        small.width = 400;
+        small.height = 300;
+        QCOMPARE(paint(small), std::optional(true));
+        QCOMPARE(painters.canvasBytes(), qsizetype(8) * 400 * 300 * 4);
+        QCOMPARE(painters.heldBytes(), qsizetype(0));
+    }
+
     // Band bounds cover the width in order, and where the work lies in a few
     // columns, the bands there are narrow.
     void bandBoundsFollowTheWork()
