@@ -57,7 +57,7 @@ constexpr int MostBands = 8;
 // What the canvases of all bands of one paint may take together: a canvas
 // is as large as the target, so a large target gets fewer bands, and one
 // that not even two canvases fit in is painted by one painter.
-constexpr qsizetype CanvasBudget = qsizetype(64) << 20;
+constexpr qsizetype CanvasBudget = qsizetype(32) << 20;
 
 // The pixels of a band's canvas, taken from the system for one paint and
 // given back at its end, so that no band holds a target's worth of memory

@@ -370,19 +370,19 @@ private slots:
         QCOMPARE(painters.bandedPaints(), 0);
     }
 
-    // The bands' canvases, each as large as the target, fit in 64 MiB for one
-    // paint and none is kept after it: a target of 1600 x 1200 (7.3 MiB a
-    // canvas) gets at most 8 bands, one of 3000 x 2000 (22.9 MiB) 2, and one
-    // of 4200 x 3000 (48.1 MiB), where not even two fit, one painter; a
-    // smaller paint after a larger one holds nothing of it.
+    // The bands' canvases, each as large as the target, fit in 32 MiB for one
+    // paint and none is kept after it: a target of 1100 x 884 (3.7 MiB a
+    // canvas) gets all 8 bands, one of 2200 x 1700 (14.3 MiB) 2, and one of
+    // 3000 x 2000 (22.9 MiB), where not even two fit, one painter; a smaller
+    // paint after a larger one holds nothing of it.
     void bandCanvasesFitTheBudget_data()
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("banded");
         QTest::addColumn<qsizetype>("canvasBytes"); // of the paint, at most
-        QTest::newRow("window") << QSize(1600, 1200) << true << qsizetype(8) * 1600 * 1200 * 4;
-        QTest::newRow("large") << QSize(3000, 2000) << true << qsizetype(2) * 3000 * 2000 * 4;
-        QTest::newRow("too large for two") << QSize(4200, 3000) << false << qsizetype(0);
+        QTest::newRow("window") << QSize(1100, 884) << true << qsizetype(8) * 1100 * 884 * 4;
+        QTest::newRow("large") << QSize(2200, 1700) << true << qsizetype(2) * 2200 * 1700 * 4;
+        QTest::newRow("too large for two") << QSize(3000, 2000) << false << qsizetype(0);
     }
 
     void bandCanvasesFitTheBudget()
@@ -413,7 +413,7 @@ private slots:
             QVERIFY(painters.canvasBytes() > 0);
             QVERIFY(painters.canvasBytes() <= canvasBytes);
         }
-        QVERIFY(painters.canvasBytes() <= qsizetype(64) << 20);
+        QVERIFY(painters.canvasBytes() <= qsizetype(32) << 20);
         QCOMPARE(painters.heldBytes(), qsizetype(0));
         SketchModel small = model;
         small.width = 400;
