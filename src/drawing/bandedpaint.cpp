@@ -7,17 +7,14 @@
 #include <QPainter>
 #include <QThread>
 
-#ifdef Q_OS_UNIX
-#include <sys/mman.h>
-#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <mutex>
-#include <new>
 
 namespace {
 
@@ -54,56 +51,10 @@ constexpr double Everywhere = std::numeric_limits<double>::max();
 // calls that cross bands are painted in each of them.
 constexpr int MostBands = 8;
 
-// What the canvases of all bands of one paint may take together: a canvas
-// is as large as the target, so a large target gets fewer bands, and one
-// that not even two canvases fit in is painted by one painter.
+// What the canvases of all bands may take together: a canvas is as large as
+// the target, so a large target gets fewer bands, and one that not even two
+// canvases fit in is painted by one painter.
 constexpr qsizetype CanvasBudget = qsizetype(32) << 20;
-
-// The pixels of a band's canvas, taken from the system for one paint and
-// given back at its end, so that no band holds a target's worth of memory
-// between paints. (The heap would keep what it got back for its next
-// allocations.)
-class CanvasMemory
-{
-public:
-    CanvasMemory() = default;
-    CanvasMemory(const CanvasMemory&) = delete;
-    CanvasMemory& operator=(const CanvasMemory&) = delete;
-    ~CanvasMemory() { release(); }
-
-    uchar* data() const { return m_data; }
-    size_t bytes() const { return m_bytes; }
-
-    uchar* take(size_t bytes)
-    {
-        release();
-#ifdef Q_OS_UNIX
-        void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        m_data = data == MAP_FAILED ? nullptr : static_cast<uchar*>(data);
-#else
-        m_data = new (std::nothrow) uchar[bytes];
-#endif
-        m_bytes = m_data ? bytes : 0;
-        return m_data;
-    }
-
-    void release()
-    {
-        if (!m_data)
-            return;
-#ifdef Q_OS_UNIX
-        munmap(m_data, m_bytes);
-#else
-        delete[] m_data;
-#endif
-        m_data = nullptr;
-        m_bytes = 0;
-    }
-
-private:
-    uchar* m_data = nullptr;
-    size_t m_bytes = 0;
-};
 
 } // namespace
 
@@ -391,6 +342,7 @@ struct BandPainters::Slot
     QString fontText;
     QFont font;
     GfxTextCache cache;
+    QImage canvas;
 };
 
 // What every band of one paint needs.
@@ -407,18 +359,25 @@ struct BandPainters::Job
     QString font;           // the painter's font, as text: a QFont belongs to one thread
     Qt::LayoutDirection direction = Qt::LeftToRight;
     std::vector<int> bounds; // band i has the recording's columns bounds[i] up to bounds[i + 1]
-    std::vector<CanvasMemory> canvases; // one for each band, as large as the area
 
     // A band's canvas covers the area as the target does, so that Qt cuts
     // off at the area's edges what it would cut off on the target.
     void paintBand(int band, Slot& slot) const
     {
         const size_t i = static_cast<size_t>(band);
+        // A thread without a band this time lets go of its canvas: all
+        // canvases together stay within the budget.
+        if (i + 1 >= bounds.size()) {
+            slot.canvas = QImage();
+            return;
+        }
         const int left = i == 0 ? area.left() : std::max(area.left(), bounds[i] + shift.x());
         const int right = i + 2 == bounds.size() ? area.right() + 1 : std::min(area.right() + 1, bounds[i + 1] + shift.x());
         if (left >= right)
             return;
-        QImage canvas(canvases[i].data(), area.width(), area.height(), qsizetype(area.width()) * 4, format);
+        if (slot.canvas.size() != area.size() || slot.canvas.format() != format)
+            slot.canvas = QImage(area.size(), format);
+        QImage& canvas = slot.canvas;
         if (slot.fontText != font) {
             slot.fontText = font;
             slot.font.fromString(font);
@@ -482,6 +441,9 @@ public:
         m_done.wait(lock, [this] { return !m_job; });
     }
 
+    // The bytes of its canvas, as of its last band.
+    qsizetype heldBytes() const { return m_held; }
+
 private:
     void run()
     {
@@ -493,6 +455,7 @@ private:
                 return;
             lock.unlock();
             m_job->paintBand(m_band, slot);
+            m_held = slot.canvas.sizeInBytes();
             lock.lock();
             m_job = nullptr;
             m_done.notify_one();
@@ -505,6 +468,7 @@ private:
     const Job* m_job = nullptr;
     int m_band = 0;
     bool m_quit = false;
+    std::atomic<qsizetype> m_held{0};
 };
 
 BandPainters::BandPainters(int bands)
@@ -520,9 +484,8 @@ BandPainters::~BandPainters()
 qsizetype BandPainters::heldBytes() const
 {
     qsizetype bytes = 0;
-    if (m_job)
-        for (const CanvasMemory& canvas : m_job->canvases)
-            bytes += static_cast<qsizetype>(canvas.bytes());
+    for (const auto& worker : m_workers)
+        bytes += worker->heldBytes();
     return bytes;
 }
 
@@ -569,16 +532,12 @@ bool BandPainters::start(const PaintRecording& recording, QPainter& painter)
         return false;
     job->bounds = recording.bandBounds(bandsThatFit);
     const size_t bands = job->bounds.size() - 1;
-    job->canvases = std::vector<CanvasMemory>(bands);
-    for (CanvasMemory& canvas : job->canvases)
-        if (!canvas.take(static_cast<size_t>(canvasBytes)))
-            return false; // one painter paints what there is no memory for
     m_canvasBytes = canvasBytes * static_cast<qsizetype>(bands);
     while (m_workers.size() < bands)
         m_workers.push_back(std::make_unique<Worker>());
     m_job = std::move(job);
     ++m_bandedPaints;
-    for (size_t band = 0; band < bands; ++band)
+    for (size_t band = 0; band < m_workers.size(); ++band)
         m_workers[band]->start(*m_job, static_cast<int>(band));
     return true;
 }
@@ -587,8 +546,8 @@ void BandPainters::finish()
 {
     if (!m_job)
         return;
-    for (size_t band = 0; band + 1 < m_job->bounds.size(); ++band)
-        m_workers[band]->wait();
+    for (const auto& worker : m_workers)
+        worker->wait();
     m_job.reset();
 }
 

@@ -89,11 +89,10 @@ private:
 // paint on, as the target does, so that its pixels are those that one
 // painter would have painted: Qt rasterises a wide line or a rectangle fill
 // from device coordinates and cuts it at the device's sides, so a canvas
-// placed or cut otherwise would move pixels. The canvases are taken for one
-// paint and given back at its end, and all of one paint fit in a fixed
-// budget: a large target gets fewer bands, a very large one one painter. The
-// threads live as long as the object does; each keeps its own fonts and
-// shaped texts.
+// placed or cut otherwise would move pixels. All canvases together fit in a
+// fixed budget: a large target gets fewer bands, a very large one one
+// painter. The threads live as long as the object does; each keeps its own
+// fonts and shaped texts, and its canvas for the next paint of that size.
 class BandPainters
 {
 public:
@@ -117,10 +116,10 @@ public:
     int bands() const { return m_bands; }
     // How many paints were painted in bands so far.
     int bandedPaints() const { return m_bandedPaints; }
-    // The bytes of the canvases that the last paint in bands took, while it
-    // was being painted; none are kept after it.
+    // The bytes of the canvases of the bands of the last paint in bands.
     qsizetype canvasBytes() const { return m_canvasBytes; }
-    // The bytes of canvases held now: while a paint is being painted.
+    // The bytes of the canvases that the threads keep, as of the last paint
+    // that finished.
     qsizetype heldBytes() const;
 
 private:

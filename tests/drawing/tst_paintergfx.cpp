@@ -370,11 +370,11 @@ private slots:
         QCOMPARE(painters.bandedPaints(), 0);
     }
 
-    // The bands' canvases, each as large as the target, fit in 32 MiB for one
-    // paint and none is kept after it: a target of 1100 x 884 (3.7 MiB a
-    // canvas) gets all 8 bands, one of 2200 x 1700 (14.3 MiB) 2, and one of
-    // 3000 x 2000 (22.9 MiB), where not even two fit, one painter; a smaller
-    // paint after a larger one holds nothing of it.
+    // The bands' canvases, each as large as the target, fit in 32 MiB
+    // together: a target of 1100 x 884 (3.7 MiB a canvas) gets all 8 bands,
+    // one of 2200 x 1700 (14.3 MiB) 2, and one of 3000 x 2000 (22.9 MiB),
+    // where not even two fit, one painter; after a smaller paint the bands
+    // hold what it needs and nothing of the larger one.
     void bandCanvasesFitTheBudget_data()
     {
         QTest::addColumn<QSize>("size");
@@ -390,12 +390,12 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, banded);
         QFETCH(qsizetype, canvasBytes);
-        SketchModel model = crowdedBeam();
-        model.width = size.width();
-        model.height = size.height();
         BandPainters painters(8);
         PaintRecording recording;
         GfxTextCache metrics;
+        SketchModel model = crowdedBeam();
+        model.width = size.width();
+        model.height = size.height();
         // Whether the bands painted; where they did not, nothing was painted.
         const auto paint = [&](const SketchModel& m) {
             QImage image = backgroundFor(m, QImage::Format_ARGB32_Premultiplied, QPoint());
@@ -408,19 +408,24 @@ private slots:
             painter.end();
             return painted || image == before ? std::optional(painted) : std::nullopt;
         };
+        // All bands have a canvas of the design size first, then the larger paint.
+        SketchModel design = model;
+        design.width = 828;
+        design.height = 705;
+        QCOMPARE(paint(design), std::optional(true));
         QCOMPARE(paint(model), std::optional(banded));
         if (banded) {
             QVERIFY(painters.canvasBytes() > 0);
             QVERIFY(painters.canvasBytes() <= canvasBytes);
         }
         QVERIFY(painters.canvasBytes() <= qsizetype(32) << 20);
-        QCOMPARE(painters.heldBytes(), qsizetype(0));
+        QVERIFY(painters.heldBytes() <= qsizetype(32) << 20);
         SketchModel small = model;
         small.width = 400;
         small.height = 300;
         QCOMPARE(paint(small), std::optional(true));
         QCOMPARE(painters.canvasBytes(), qsizetype(8) * 400 * 300 * 4);
-        QCOMPARE(painters.heldBytes(), qsizetype(0));
+        QCOMPARE(painters.heldBytes(), qsizetype(8) * 400 * 300 * 4);
     }
 
     // Band bounds cover the width in order, and where the work lies in a few
