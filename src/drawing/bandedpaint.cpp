@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QThread>
 
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -48,6 +50,11 @@ constexpr double Everywhere = std::numeric_limits<double>::max();
 // More threads than this gain little on a canvas of a window's size: the
 // calls that cross bands are painted in each of them.
 constexpr int MostBands = 8;
+
+// What the canvases of all bands may take together: a canvas is as large as
+// the target, so a large target gets fewer bands, and one that not even two
+// canvases fit in is painted by one painter.
+constexpr qsizetype CanvasBudget = qsizetype(32) << 20;
 
 } // namespace
 
@@ -358,12 +365,19 @@ struct BandPainters::Job
     void paintBand(int band, Slot& slot) const
     {
         const size_t i = static_cast<size_t>(band);
+        // A thread without a band this time lets go of its canvas: all
+        // canvases together stay within the budget.
+        if (i + 1 >= bounds.size()) {
+            slot.canvas = QImage();
+            return;
+        }
         const int left = i == 0 ? area.left() : std::max(area.left(), bounds[i] + shift.x());
         const int right = i + 2 == bounds.size() ? area.right() + 1 : std::min(area.right() + 1, bounds[i + 1] + shift.x());
         if (left >= right)
             return;
         if (slot.canvas.size() != area.size() || slot.canvas.format() != format)
             slot.canvas = QImage(area.size(), format);
+        QImage& canvas = slot.canvas;
         if (slot.fontText != font) {
             slot.fontText = font;
             slot.font.fromString(font);
@@ -374,12 +388,12 @@ struct BandPainters::Job
             return pixels + static_cast<ptrdiff_t>(y) * bytesPerLine + static_cast<ptrdiff_t>(left) * 4;
         };
         const auto canvasRow = [&](int y) {
-            return slot.canvas.scanLine(y - area.top()) + static_cast<ptrdiff_t>(left - area.left()) * 4;
+            return canvas.scanLine(y - area.top()) + static_cast<ptrdiff_t>(left - area.left()) * 4;
         };
         for (int y = area.top(); y <= area.bottom(); ++y)
             std::memcpy(canvasRow(y), targetRow(y), bytes);
         {
-            QPainter painter(&slot.canvas);
+            QPainter painter(&canvas);
             painter.setFont(slot.font);
             painter.setLayoutDirection(direction);
             painter.translate(shift - area.topLeft());
@@ -427,6 +441,9 @@ public:
         m_done.wait(lock, [this] { return !m_job; });
     }
 
+    // The bytes of its canvas, as of its last band.
+    qsizetype heldBytes() const { return m_held; }
+
 private:
     void run()
     {
@@ -438,6 +455,7 @@ private:
                 return;
             lock.unlock();
             m_job->paintBand(m_band, slot);
+            m_held = slot.canvas.sizeInBytes();
             lock.lock();
             m_job = nullptr;
             m_done.notify_one();
@@ -450,6 +468,7 @@ private:
     const Job* m_job = nullptr;
     int m_band = 0;
     bool m_quit = false;
+    std::atomic<qsizetype> m_held{0};
 };
 
 BandPainters::BandPainters(int bands)
@@ -460,6 +479,14 @@ BandPainters::BandPainters(int bands)
 BandPainters::~BandPainters()
 {
     finish();
+}
+
+qsizetype BandPainters::heldBytes() const
+{
+    qsizetype bytes = 0;
+    for (const auto& worker : m_workers)
+        bytes += worker->heldBytes();
+    return bytes;
 }
 
 bool BandPainters::start(const PaintRecording& recording, QPainter& painter)
@@ -499,13 +526,18 @@ bool BandPainters::start(const PaintRecording& recording, QPainter& painter)
         ++m_bandedPaints;
         return true;
     }
-    job->bounds = recording.bandBounds(m_bands);
+    const qsizetype canvasBytes = qsizetype(job->area.width()) * job->area.height() * 4;
+    const int bandsThatFit = static_cast<int>(std::min<qsizetype>(m_bands, CanvasBudget / canvasBytes));
+    if (bandsThatFit < 2)
+        return false;
+    job->bounds = recording.bandBounds(bandsThatFit);
     const size_t bands = job->bounds.size() - 1;
+    m_canvasBytes = canvasBytes * static_cast<qsizetype>(bands);
     while (m_workers.size() < bands)
         m_workers.push_back(std::make_unique<Worker>());
     m_job = std::move(job);
     ++m_bandedPaints;
-    for (size_t band = 0; band < bands; ++band)
+    for (size_t band = 0; band < m_workers.size(); ++band)
         m_workers[band]->start(*m_job, static_cast<int>(band));
     return true;
 }
@@ -514,8 +546,8 @@ void BandPainters::finish()
 {
     if (!m_job)
         return;
-    for (size_t band = 0; band + 1 < m_job->bounds.size(); ++band)
-        m_workers[band]->wait();
+    for (const auto& worker : m_workers)
+        worker->wait();
     m_job.reset();
 }
 

@@ -87,8 +87,12 @@ private:
 // memory, in vertical bands on several threads. Each band is painted whole
 // calls at a time on a canvas of its own that covers what the painter may
 // paint on, as the target does, so that its pixels are those that one
-// painter would have painted. The threads live
-// as long as the object does; each keeps its own fonts and shaped texts.
+// painter would have painted: Qt rasterises a wide line or a rectangle fill
+// from device coordinates and cuts it at the device's sides, so a canvas
+// placed or cut otherwise would move pixels. All canvases together fit in a
+// fixed budget: a large target gets fewer bands, a very large one one
+// painter. The threads live as long as the object does; each keeps its own
+// fonts and shaped texts, and its canvas for the next paint of that size.
 class BandPainters
 {
 public:
@@ -112,6 +116,11 @@ public:
     int bands() const { return m_bands; }
     // How many paints were painted in bands so far.
     int bandedPaints() const { return m_bandedPaints; }
+    // The bytes of the canvases of the bands of the last paint in bands.
+    qsizetype canvasBytes() const { return m_canvasBytes; }
+    // The bytes of the canvases that the threads keep, as of the last paint
+    // that finished.
+    qsizetype heldBytes() const;
 
 private:
     struct Slot;
@@ -119,6 +128,7 @@ private:
     class Worker;
     const int m_bands;
     int m_bandedPaints = 0;
+    qsizetype m_canvasBytes = 0;
     std::vector<std::unique_ptr<Worker>> m_workers; // one for each band
     std::unique_ptr<Job> m_job;                     // being painted
 };

@@ -370,6 +370,64 @@ private slots:
         QCOMPARE(painters.bandedPaints(), 0);
     }
 
+    // The bands' canvases, each as large as the target, fit in 32 MiB
+    // together: a target of 1100 x 884 (3.7 MiB a canvas) gets all 8 bands,
+    // one of 2200 x 1700 (14.3 MiB) 2, and one of 3000 x 2000 (22.9 MiB),
+    // where not even two fit, one painter; after a smaller paint the bands
+    // hold what it needs and nothing of the larger one.
+    void bandCanvasesFitTheBudget_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("banded");
+        QTest::addColumn<qsizetype>("canvasBytes"); // of the paint, at most
+        QTest::newRow("window") << QSize(1100, 884) << true << qsizetype(8) * 1100 * 884 * 4;
+        QTest::newRow("large") << QSize(2200, 1700) << true << qsizetype(2) * 2200 * 1700 * 4;
+        QTest::newRow("too large for two") << QSize(3000, 2000) << false << qsizetype(0);
+    }
+
+    void bandCanvasesFitTheBudget()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, banded);
+        QFETCH(qsizetype, canvasBytes);
+        BandPainters painters(8);
+        PaintRecording recording;
+        GfxTextCache metrics;
+        SketchModel model = crowdedBeam();
+        model.width = size.width();
+        model.height = size.height();
+        // Whether the bands painted; where they did not, nothing was painted.
+        const auto paint = [&](const SketchModel& m) {
+            QImage image = backgroundFor(m, QImage::Format_ARGB32_Premultiplied, QPoint());
+            const QImage before = image;
+            QPainter painter(&image);
+            PainterGfx direct(painter, &metrics);
+            recording.restart(direct);
+            drawModel(recording, m, std::nullopt);
+            const bool painted = painters.paint(recording, painter);
+            painter.end();
+            return painted || image == before ? std::optional(painted) : std::nullopt;
+        };
+        // All bands have a canvas of the design size first, then the larger paint.
+        SketchModel design = model;
+        design.width = 828;
+        design.height = 705;
+        QCOMPARE(paint(design), std::optional(true));
+        QCOMPARE(paint(model), std::optional(banded));
+        if (banded) {
+            QVERIFY(painters.canvasBytes() > 0);
+            QVERIFY(painters.canvasBytes() <= canvasBytes);
+        }
+        QVERIFY(painters.canvasBytes() <= qsizetype(32) << 20);
+        QVERIFY(painters.heldBytes() <= qsizetype(32) << 20);
+        SketchModel small = model;
+        small.width = 400;
+        small.height = 300;
+        QCOMPARE(paint(small), std::optional(true));
+        QCOMPARE(painters.canvasBytes(), qsizetype(8) * 400 * 300 * 4);
+        QCOMPARE(painters.heldBytes(), qsizetype(8) * 400 * 300 * 4);
+    }
+
     // Band bounds cover the width in order, and where the work lies in a few
     // columns, the bands there are narrow.
     void bandBoundsFollowTheWork()
