@@ -22,7 +22,7 @@ MomentRun runMomentModel(const ShearLoads& loads, const DiagramFrame& frame, Dia
 {
     MomentRun run{BuildLoadEntries(loads, frame, log), {}, {}};
     run.model = BuildShearModel(run.entries, loads, frame, FirstPoint::LeftmostEntry);
-    run.moments = ComputeMomentValues(run.model, frame);
+    run.moments = ComputeMomentValues(run.model, frame, loads.couples);
     return run;
 }
 
@@ -118,6 +118,23 @@ std::optional<ShearLoads> ShearLoadsOf(const PaintSnapshot& snapshot)
         if (!row.position.ok || row.reaction.state != ReactionCell::State::Number)
             return std::nullopt;
         loads.supports.append({row.position.value, row.reaction.value});
+    }
+    if (!snapshot.horizontalLoads.rows.isEmpty()) {
+        QList<double> forces, positions, heights, supportPositions, supportHeights;
+        for (const HorizontalLoadRow& row : snapshot.horizontalLoads.rows) {
+            if (!row.force.ok || !row.position.ok || !row.height.ok)
+                return std::nullopt;
+            forces.append(row.positive ? row.force.value : -row.force.value);
+            positions.append(row.position.value);
+            heights.append(row.height.value);
+        }
+        for (const SupportRow& row : snapshot.supports.rows) {
+            if (!row.height.ok)
+                return std::nullopt;
+            supportPositions.append(row.position.value);
+            supportHeights.append(row.height.value);
+        }
+        loads.couples = HorizontalLoadCouples(forces, positions, heights, supportPositions, supportHeights);
     }
     return loads;
 }

@@ -5,6 +5,7 @@
 #include "model/numbers.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Beams;
@@ -75,6 +76,57 @@ private slots:
                      + QStringLiteral(" Die Maximale Querkraft (Vmax) beträgt: 6.00 kN") + eol);
         QCOMPARE(out.maxMomentWert, 12.0);
         QCOMPARE(out.maxQuerkraftWert, 6.0);
+    }
+
+    // An engineer adds the log up by hand: every change of the running moment
+    // has its line, so each line begins with the result of the line before,
+    // the first with 0.
+    void momentLogChains_data()
+    {
+        QTest::addColumn<ShearLoads>("loads");
+        QTest::addColumn<double>("span");
+        QTest::addColumn<int>("lines"); // "Moment ..." lines
+
+        // 10 kN at 5 and 1 kN at 5.01 on 10 m: R_B = (50 + 5.01) / 10. Between the
+        // loads -4.501 kN over 0.01 m: -0.045 kNm, too small for a label.
+        QTest::newRow("small piece in the middle")
+            << beam({{0, 5.499}, {10, 5.501}}, {{5, 10, false}, {5.01, 1, false}}) << 10.0 << 3;
+        // q = 10 on [2, 5] and 5 kN at 3.5 on 10 m, ending on its support.
+        QTest::newRow("distributed load and point load")
+            << beam({{0, 22.75}, {10, 12.25}}, {{3.5, 5, false}}, {{10, 2, 3, false}}) << 10.0 << 5;
+        // The 0.4 kN at 0.3 m left of the first support: its -0.08 kNm comes first.
+        QTest::newRow("small piece first")
+            << beam({{0.5, 10.4 - 14.92 / 3.5}, {4, 14.92 / 3.5}}, {{0.3, 0.4, false}, {2, 10, false}}) << 4.0 << 3;
+        // Couples at the start (x 0, left of A), inside the band (x 5) and at
+        // the end (x 8): 3 * 2 = 6, -1 * 1 = -1, 2 * 0.5 = 1 kNm. q = 2 over
+        // [2, 8], supports 2 and 8: R_B = (12 * 3 + 6 - 1 + 1) / 6 = 7, R_A = 5.
+        // The shear changes sign at 4.5: two pieces, and three couples.
+        QTest::newRow("couples at the start, inside and at the end")
+            << withHorizontalLoads(beam({{2, 5}, {8, 7}}, {}, {{2, 2, 6, false}}), {0, 0},
+                                   {{3, 0, 2}, {-1, 5, 1}, {2, 8, 0.5}})
+            << 8.0 << 5;
+    }
+    void momentLogChains()
+    {
+        QFETCH(ShearLoads, loads);
+        QFETCH(double, span);
+        QFETCH(int, lines);
+        RecordingGfx gfx(1004, 600);
+        const DiagramOutputs out = DrawDiagrams(gfx, momentShown(loads, DiagramFrame{1004, 600, 333, 102, span}));
+        QVERIFY(out.calculationLog);
+        static const QRegularExpression line(
+            QStringLiteral("^Moment [^:]+: \\((.+) kNm\\) \\+ \\((.+) kNm\\) = (.+) kNm$"));
+        QString previous = QStringLiteral("0.00");
+        int count = 0;
+        for (const QString& text : out.calculationLog->split(LineEnd())) {
+            const QRegularExpressionMatch match = line.match(text);
+            if (!match.hasMatch())
+                continue;
+            ++count;
+            QVERIFY2(match.captured(1) == previous, qPrintable(text));
+            previous = match.captured(3);
+        }
+        QCOMPARE(count, lines);
     }
 
     void hiddenCurveStillStoresTheMaxima()
