@@ -183,6 +183,56 @@ private slots:
         QCOMPARE(bowed.textCalls(QStringLiteral("16.00")).size(), 1); // q L^2 / 8
     }
 
+    // 10 kN at 5 m on 10 m and 5 kN at 5 m, height 2: the couple of 10 kNm
+    // steps the curve straight down or up at 5 m (x 602), a dot and a label at
+    // each end of the step. Mmax 30: scale (600 - 50) / 60 px per kNm.
+    void coupleStepsTheCurve_data()
+    {
+        QTest::addColumn<double>("force");      // of the horizontal load, signed
+        QTest::addColumn<QList<double>>("reactions");
+        QTest::addColumn<QList<double>>("moments"); // at 0, 5-, 5+ and 10 m
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("pointing right") << 5.0 << QList<double>{4, 6} << QList<double>{0, 20, 30, 0}
+                                        << QStringList{"20.00", "30.00"};
+        QTest::newRow("pointing left") << -5.0 << QList<double>{6, 4} << QList<double>{0, 30, 20, 0}
+                                       << QStringList{"30.00", "20.00"};
+    }
+    void coupleStepsTheCurve()
+    {
+        QFETCH(double, force);
+        QFETCH(QList<double>, reactions);
+        QFETCH(QList<double>, moments);
+        QFETCH(QStringList, labels);
+        const ShearLoads loads = withHorizontalLoads(
+            beam({{0, reactions[0]}, {10, reactions[1]}}, {{5, 10, false}}), {0, 0}, {{force, 5, 2}});
+        RecordingGfx gfx(1204, 600);
+        const DiagramOutputs out = DrawDiagrams(gfx, momentShown(loads, DiagramFrame{1204, 600, 333, 102, 10}));
+        QVERIFY(std::abs(out.maxMomentWert - 30) < 1e-9);
+        QCOMPARE(out.maxQuerkraftWert, 6.0); // a couple has no shear
+
+        const double scale = 550.0 / 60;
+        const QList<double> xs{102, 602, 602, 1102};
+        const QList<GfxCall> dots = gfx.callsOf(Kind::FillOval);
+        QCOMPARE(dots.size(), 4);
+        const QPainterPath curve = theCurve(gfx);
+        QCOMPARE(curve.elementCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const QPointF point(xs[i], 333 + moments[i] * scale);
+            QVERIFY(QLineF(dots[i].rect.center(), point).length() < 1e-9);
+            QVERIFY(QLineF(QPointF(curve.elementAt(i)), point).length() < 1e-9);
+            QVERIFY(curve.elementAt(i).type != QPainterPath::CurveToElement);
+        }
+        const QList<GfxCall> boxes = boxesIn(gfx, saggingBox);
+        QCOMPARE(boxes.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const GfxCall text = gfx.textCalls(labels[i]).value(0);
+            QVERIFY(boxes[i].rect.contains(text.points.value(0)));
+            // Right of its dot, centred on it, as every label.
+            QCOMPARE(boxes[i].rect.left(), 607.0);
+            QVERIFY(std::abs(boxes[i].rect.center().y() - (333 + moments[i + 1] * scale)) < 1e-9);
+        }
+    }
+
     void peakOfAPartialLoadWhereTheClosedFormPutsIt()
     {
         // q = 10 on [2, 5] and 5 kN at 3.5 m on 10 m: Mmax 68.753125 kNm at 3.775 m.

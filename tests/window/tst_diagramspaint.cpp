@@ -190,6 +190,14 @@ private slots:
                            " Das Maximale Feldmoment (Mmax) beträgt: 30.00 kNm",
                            " Die Maximale Querkraft (Vmax) beträgt: 6.00 kN"}
             << 30.0;
+        // At the supports' height the load turns nothing: 5 * 5 = 25 as without it.
+        QTest::newRow("horizontal load at the supports' height")
+            << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"} << QStringList{"Fx1|5|5|0|[x]"}
+            << QStringList{"Moment 1: (0.00 kNm) + (25.00 kNm) = 25.00 kNm",
+                           "Moment 2: (25.00 kNm) + (-25.00 kNm) = 0.00 kNm", "",
+                           " Das Maximale Feldmoment (Mmax) beträgt: 25.00 kNm",
+                           " Die Maximale Querkraft (Vmax) beträgt: 5.00 kN"}
+            << 25.0;
         // Pointing left: couple -10, R_A = 6, R_B = 4.
         QTest::newRow("couple, pointing left")
             << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"} << QStringList{"Fx1|5|5|2|"}
