@@ -124,6 +124,17 @@ private slots:
         QTest::newRow("couple left of every vertical load")
             << withHorizontalLoads(beam({{2, 4.25}, {10, 5.75}}, {{6, 10, false}}), {0, 0}, {{3, 0, 2}}) << 10.0
             << QList<double>{0, 6, 23, 0} << QList<double>{2, 2, 6, 10} << 23.0 << 6.0 << 5.75;
+        // Supports 0.5 and 4 (span 4), 0.4 kN at 0.3 and 10 kN at 2, 2 kN to the
+        // right at A, height 1: couple 2 at 0.5. B = (0.4 * -0.2 + 10 * 1.5 + 2)
+        // / 3.5 = 16.92 / 3.5, A = 10.4 - B. M(0.5-) = -0.4 * 0.2 = -0.08, too
+        // small for a dot of its own but one where the curve steps; M(0.5+) = 1.92,
+        // M(2) = 1.92 + (A - 0.4) * 1.5, M(4) = M(2) - 2 B = 0.
+        QTest::newRow("couple after a piece too small for a dot")
+            << withHorizontalLoads(
+                   beam({{0.5, 10.4 - 16.92 / 3.5}, {4, 16.92 / 3.5}}, {{0.3, 0.4, false}, {2, 10, false}}), {0, 0},
+                   {{2, 0.5, 1}})
+            << 4.0 << QList<double>{0, -0.08, 1.92, 1.92 + (10 - 16.92 / 3.5) * 1.5, 0}
+            << QList<double>{0.3, 0.5, 0.5, 2, 4} << 1.92 + (10 - 16.92 / 3.5) * 1.5 << 2.0 << 10 - 16.92 / 3.5;
         // A at height 1 (the reference), B at 0: 4 kN at 3, height 1, adds
         // nothing; 2 kN at 7, height 0: couple 2 * -1 = -2; the last load at a
         // support height is at 0, so the counterforce -6 acts at B: couple -6 * -1
