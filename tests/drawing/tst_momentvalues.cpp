@@ -1,4 +1,8 @@
 #include "beams.h"
+#include "drawing/diagrams.h"
+#include "model/readers.h"
+#include "solver/supportreactions.h"
+#include "tableliterals.h"
 
 #include <QTest>
 
@@ -176,6 +180,58 @@ private slots:
                                                   });
             QVERIFY(near(metresAt(m.frame, largest->x), at));
         }
+    }
+
+    // The whole road: reactions from the moment sum, written into the supports
+    // table, the loads and couples read back as a paint reads them. Where the
+    // beam ends on a support or free, the curve must close to 0: each couple
+    // is exactly its term of the moment sum, the counterforce's at its support.
+    void curveClosesAtTheEnd_data()
+    {
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<QStringList>("supports");
+        QTest::addColumn<QStringList>("pointLoads");
+        QTest::addColumn<QStringList>("distributedLoads");
+        QTest::addColumn<QStringList>("horizontalLoads");
+
+        QTest::newRow("couple pointing right") << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"}
+                                               << QStringList() << QStringList{"Fx1|5|5|2|[x]"};
+        QTest::newRow("couple pointing left") << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"}
+                                              << QStringList() << QStringList{"Fx1|5|5|2|"};
+        QTest::newRow("counterforce at B") << "10" << QStringList{"A|0||0", "B|10||1"} << QStringList{"Fz1|10|5"}
+                                           << QStringList() << QStringList{"Fx1|5|5|1|[x]"};
+        QTest::newRow("overhang, band, loads at several heights")
+            << "10" << QStringList{"A|2||0.5", "B|10||0"} << QStringList{"Fz1|8|4", "Fz2|3|9|[x]"}
+            << QStringList{"Qz1|2|0|10|"} << QStringList{"Fx1|4|1|2.5|[x]", "Fx2|3|6|0|", "Fx3|2|9|0.5|[x]"};
+        QTest::newRow("free end with a couple") << "8" << QStringList{"A|0||0", "B|6||0"} << QStringList{"Fz1|5|8"}
+                                                << QStringList() << QStringList{"Fx1|2|8|1.5|[x]", "Fx2|1.5|3|-1|"};
+    }
+    void curveClosesAtTheEnd()
+    {
+        QFETCH(QString, span);
+        QFETCH(QStringList, supports);
+        QFETCH(QStringList, pointLoads);
+        QFETCH(QStringList, distributedLoads);
+        QFETCH(QStringList, horizontalLoads);
+        TableData supportTable = TableFromLines(supports);
+        const TableData pointLoadTable = TableFromLines(pointLoads);
+        const TableData distributedLoadTable = TableFromLines(distributedLoads);
+        const TableData horizontalLoadTable = TableFromLines(horizontalLoads);
+        const ReactionResult reactions = ComputeSupportReactions(distributedLoadTable, pointLoadTable, supportTable,
+                                                                 horizontalLoadTable, QStringLiteral("2"), true);
+        QCOMPARE(reactions.outcome, ReactionResult::Outcome::Completed);
+        for (int row = 0; row < supportTable.rowCount(); ++row)
+            supportTable.rows()[row].cells[SupportColumn::Reaction] = reactions.reactionTexts->at(row);
+        const std::optional<ShearLoads> loads =
+            ShearLoadsOf(ReadPaintSnapshot(supportTable, pointLoadTable, horizontalLoadTable, distributedLoadTable, span,
+                                           QStringLiteral("2"), QStringLiteral("20")));
+        QVERIFY(loads);
+        QVERIFY(!loads->couples.isEmpty());
+        const Moments m = momentsOf(*loads, span.toDouble());
+        QVERIFY(m.values.maxMoment > 1);
+        QVERIFY2(std::abs(m.values.points.last().moment) <= 1e-9,
+                 qPrintable(QString::number(m.values.points.last().moment, 'g', 17)));
+        QCOMPARE(metresAt(m.frame, m.values.points.last().x), span.toDouble());
     }
 
     void firstPointOfEachDiagram()
