@@ -214,8 +214,9 @@ struct MomentStep
 struct MomentValues
 {
     // The start of the polyline with moment 0, one point at the right end of
-    // every kept piece, and two at every couple: the moment just left of it
-    // and just right of it, at one x.
+    // every kept piece, and at every couple, where the curve steps, the moment
+    // just left of it (unless a point stands there already) and just right of
+    // it, both at the couple's x.
     QList<MomentPoint> points;
     // Every piece that changes the running moment and every couple, in the order added.
     QList<MomentStep> steps;
