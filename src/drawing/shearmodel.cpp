@@ -440,11 +440,15 @@ namespace {
 class MomentWalk
 {
 public:
-    MomentWalk(MomentValues& result, const DiagramFrame& frame, const QList<MomentCouple>& couples)
-        : r(result), frame(frame), couples(couples)
+    MomentWalk(MomentValues& result, const ShearModel& model, const DiagramFrame& frame,
+               const QList<MomentCouple>& unordered, bool withSteps)
+        : r(result), frame(frame), couples(result.couples), withSteps(withSteps)
     {
-        std::stable_sort(this->couples.begin(), this->couples.end(),
+        couples = unordered;
+        std::stable_sort(couples.begin(), couples.end(),
                          [](const MomentCouple& a, const MomentCouple& b) { return a.position < b.position; });
+        if (withSteps)
+            r.steps.reserve(model.pieces.size() + couples.size());
     }
 
     void start(const ShearPoint& first)
@@ -461,8 +465,8 @@ public:
         const double before = moment;
         moment += piece.area;
         reach(moment);
-        if (moment != before)
-            r.steps.append(MomentStep{{}, before, piece.area, moment});
+        if (withSteps && moment != before)
+            r.steps.append(MomentStep{-1, before, piece.area, moment});
         couplesInside(piece, before);
         x = piece.rightEndX;
         marked = piece.kept;
@@ -479,7 +483,7 @@ public:
             marked = false;
         }
         while (next < couples.size())
-            step(couples[next++]);
+            step(next++);
     }
 
 private:
@@ -491,7 +495,7 @@ private:
 
     // The running moment steps at x: a point just left of the couple, unless
     // one stands there, and one just right of it.
-    void step(const MomentCouple& couple)
+    void step(qsizetype couple)
     {
         if (!marked)
             r.points.append(MomentPoint{x, moment});
@@ -500,18 +504,19 @@ private:
         marked = true;
     }
 
-    void add(const MomentCouple& couple)
+    void add(qsizetype couple)
     {
         const double before = moment;
-        moment += couple.moment;
+        moment += couples[couple].moment;
         reach(moment);
-        r.steps.append(MomentStep{couple.label, before, couple.moment, moment});
+        if (withSteps)
+            r.steps.append(MomentStep{couple, before, couples[couple].moment, moment});
     }
 
     void couplesUpTo(double position)
     {
         while (next < couples.size() && couples[next].position <= position + MergeTolerance)
-            step(couples[next++]);
+            step(next++);
     }
 
     // A couple inside a piece: the moment just left of it is the moment at the
@@ -521,7 +526,7 @@ private:
     {
         double couplesSoFar = 0;
         while (next < couples.size() && couples[next].position < piece.rightPosition - MergeTolerance) {
-            const MomentCouple& couple = couples[next++];
+            const MomentCouple& couple = couples[next];
             const double d = couple.position - piece.leftPosition;
             const double drawn = piece.drawnLeft + (piece.drawnRight - piece.drawnLeft) * (d / piece.width);
             const double left = atStart + 0.5 * (piece.drawnLeft + drawn) * d + couplesSoFar;
@@ -532,13 +537,14 @@ private:
             reach(right);
             r.points.append(MomentPoint{at, left});
             r.points.append(MomentPoint{at, right});
-            add(couple);
+            add(next++);
         }
     }
 
     MomentValues& r;
     const DiagramFrame& frame;
-    QList<MomentCouple> couples; // by position, ties in the order of the moment sum
+    QList<MomentCouple>& couples; // the result's, by position
+    const bool withSteps;
     qsizetype next = 0;          // the first couple not yet added
     double moment = 0;           // kNm, the running moment at x
     double x = 0;                // px, where the walk stands
@@ -548,12 +554,12 @@ private:
 } // namespace
 
 MomentValues ComputeMomentValues(const ShearModel& model, const DiagramFrame& frame,
-                                 const QList<MomentCouple>& couples)
+                                 const QList<MomentCouple>& couples, bool withSteps)
 {
     MomentValues result;
     if (model.points.isEmpty())
         return result;
-    MomentWalk walk(result, frame, couples);
+    MomentWalk walk(result, model, frame, couples, withSteps);
     walk.start(model.points.first());
     for (const AreaPiece& piece : model.pieces)
         if (piece.width > 0)

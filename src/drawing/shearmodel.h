@@ -205,7 +205,7 @@ struct MomentPoint
 // One change of the running moment, as the moment log adds it up.
 struct MomentStep
 {
-    QString couple;    // empty for an area piece, else the couple's label
+    qsizetype couple = -1; // -1 for an area piece, else the couple's index in MomentValues::couples
     double before = 0; // kNm
     double change = 0; // kNm, the piece's area or the couple
     double after = 0;  // kNm
@@ -218,8 +218,10 @@ struct MomentValues
     // just left of it (unless a point stands there already) and just right of
     // it, both at the couple's x.
     QList<MomentPoint> points;
-    // Every piece that changes the running moment and every couple, in the order added.
+    // Every piece that changes the running moment and every couple, in the
+    // order added; only when asked for, since only the moment log reads them.
     QList<MomentStep> steps;
+    QList<MomentCouple> couples; // by position, ties in the order of the moment sum
     double maxMoment = 0; // kNm, largest absolute moment at the end of any piece, kept or not, and at any couple
     double scale = 1;     // px per kNm, keeps 50 px clear of the top
     bool finite = true;   // false: a sum overflowed; nothing may be shown
@@ -228,9 +230,10 @@ struct MomentValues
 // Moments as running sums of the signed areas from the left, stepping by each
 // couple where it acts. Couples at or left of the polyline's first point step
 // at its start, those at or right of its last point at its end; a couple
-// closer than MergeTolerance to the end of a piece acts there.
+// closer than MergeTolerance to the end of a piece acts there. withSteps: list
+// the steps as well.
 MomentValues ComputeMomentValues(const ShearModel& model, const DiagramFrame& frame,
-                                 const QList<MomentCouple>& couples);
+                                 const QList<MomentCouple>& couples, bool withSteps = false);
 
 // The rule of all three scales: half of H - 50 for the largest value, but the
 // largest value drawn above the zero line keeps the given clearance to the top.
