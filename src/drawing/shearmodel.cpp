@@ -520,8 +520,8 @@ private:
     }
 
     // A couple inside a piece: the moment just left of it is the moment at the
-    // piece's start plus the area up to it, under the straight shear line. The
-    // piece keeps its whole area in the sum; its couples follow it there.
+    // piece's start plus the area up to it, under the straight shear line. In
+    // the steps the piece keeps its whole area, and the couple follows it.
     void couplesInside(const AreaPiece& piece, double atStart)
     {
         double couplesSoFar = 0;
