@@ -3,7 +3,7 @@
 // the canvas), for growing numbers of point and distributed loads: median and
 // quartiles.
 //
-//   bench_edit [loads ...] [--runs n]
+//   bench_edit [loads ...] [--runs n] [--no-horizontal-load]
 //
 // Under callgrind, --toggle-collect='*commitAndRepaint*' counts the measured
 // step only.
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     for (const Bench::DisplayMode& mode : Bench::displayModes()) {
         mode.apply(window);
         for (int loads : options.loads) {
-            Bench::load(window, Bench::randomModel(loads));
+            Bench::load(window, Bench::randomModel(loads, options.horizontalLoad));
             window.CalculateSupportReactions();
             QCoreApplication::processEvents();
             const int row = loads / 2;

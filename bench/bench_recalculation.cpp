@@ -2,7 +2,7 @@
 // in the main window at its design size, for growing numbers of point and
 // distributed loads: median and quartiles.
 //
-//   bench_recalculation [loads ...] [--runs n]
+//   bench_recalculation [loads ...] [--runs n] [--no-horizontal-load]
 //
 // Under callgrind, --toggle-collect='*recalculateAndRender*' counts the
 // measured step only.
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     for (const Bench::DisplayMode& mode : Bench::displayModes()) {
         mode.apply(window);
         for (int loads : options.loads) {
-            Bench::load(window, Bench::randomModel(loads));
+            Bench::load(window, Bench::randomModel(loads, options.horizontalLoad));
             const Bench::Spread t = Bench::measure(options.runsFor(loads), [&] { recalculateAndRender(window, image); });
             std::printf("recalculation + paint, %-6s canvas %dx%d, %4d point + %4d distributed loads: "
                         "median %8.3f ms  (quartiles %8.3f .. %8.3f)\n",

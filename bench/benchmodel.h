@@ -1,8 +1,9 @@
 #pragma once
 
 // The beam that every benchmark measures: a span of 8.5 m, two supports, one
-// horizontal load and n point loads plus n distributed loads at random
-// (seeded) positions, sorted by position as the window keeps them.
+// horizontal load (above the supports, so that it steps the moment curve) and
+// n point loads plus n distributed loads at random (seeded) positions, sorted
+// by position as the window keeps them.
 
 #include "model/numbers.h"
 #include "model/tableview.h"
@@ -28,7 +29,7 @@ struct Model
     TableData supports, pointLoads, horizontalLoads, distributedLoads;
 };
 
-inline Model randomModel(int loads)
+inline Model randomModel(int loads, bool horizontalLoad = true)
 {
     std::mt19937 random(20240611u + static_cast<unsigned>(loads));
     std::uniform_real_distribution<double> position(0, span);
@@ -59,7 +60,8 @@ inline Model randomModel(int loads)
                                         text(length(random)), ""},
                                        bandUplift, colour()});
     }
-    model.horizontalLoads.addRow({{"Fx1", "12", "4", "0.5", ""}, {4}, colour()});
+    if (horizontalLoad)
+        model.horizontalLoads.addRow({{"Fx1", "12", "4", "0.5", ""}, {4}, colour()});
     return model;
 }
 
@@ -127,12 +129,14 @@ inline Spread measure(int runs, const std::function<void()>& step)
     return spreadOf(times);
 }
 
-// The command line: load counts (10, 100, 1000 and 3000 when none is given)
-// and "--runs n" for a fixed number of runs.
+// The command line: load counts (10, 100, 1000 and 3000 when none is given),
+// "--runs n" for a fixed number of runs and "--no-horizontal-load" for the
+// beam without its horizontal load.
 struct Options
 {
     QList<int> loads;
     int runs = 0; // 0: fewer runs where one run takes long
+    bool horizontalLoad = true;
 
     int runsFor(int count) const { return runs > 0 ? runs : count <= 100 ? 41 : count <= 1000 ? 15 : 7; }
 };
@@ -143,6 +147,8 @@ inline Options parseOptions(const QStringList& arguments)
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--runs") && i + 1 < arguments.size())
             options.runs = arguments[++i].toInt();
+        else if (arguments[i] == QStringLiteral("--no-horizontal-load"))
+            options.horizontalLoad = false;
         else if (const int count = arguments[i].toInt(); count > 0)
             options.loads.append(count);
     }

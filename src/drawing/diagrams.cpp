@@ -18,11 +18,12 @@ bool canBuild(const ShearLoads& loads, const DiagramFrame& frame)
     return loads.supports.size() <= 2 && frame.usable();
 }
 
-MomentRun runMomentModel(const ShearLoads& loads, const DiagramFrame& frame, DiagramLog* log)
+// withSteps: the moment log will be written.
+MomentRun runMomentModel(const ShearLoads& loads, const DiagramFrame& frame, DiagramLog* log, bool withSteps)
 {
     MomentRun run{BuildLoadEntries(loads, frame, log), {}, {}};
     run.model = BuildShearModel(run.entries, loads, frame, FirstPoint::LeftmostEntry);
-    run.moments = ComputeMomentValues(run.model, frame);
+    run.moments = ComputeMomentValues(run.model, frame, loads.couples, withSteps);
     return run;
 }
 
@@ -37,7 +38,7 @@ DiagramMaxima ComputeDiagramMaxima(const ShearLoads& loads, const DiagramFrame& 
 {
     if (!canBuild(loads, frame))
         return {};
-    const MomentRun run = runMomentModel(loads, frame, nullptr);
+    const MomentRun run = runMomentModel(loads, frame, nullptr, false);
     if (!finite(run))
         return {};
     return {run.model.secondMaxShear, run.moments.maxMoment};
@@ -75,7 +76,7 @@ DiagramOutputs DrawDiagrams(Gfx& g, const DiagramInputs& in)
     // One set of entries for both diagrams. The moment diagram's polyline
     // starts at the leftmost entry, the shear diagram's at the beam's start:
     // one model serves both when the two are the same place.
-    const MomentRun run = runMomentModel(in.loads, in.frame, log);
+    const MomentRun run = runMomentModel(in.loads, in.frame, log, in.MomentenverlaufAnzeigen);
     const ShearModel& momentModel = run.model;
     const MomentValues& moments = run.moments;
     std::optional<ShearModel> ownShearModel;
@@ -118,6 +119,23 @@ std::optional<ShearLoads> ShearLoadsOf(const PaintSnapshot& snapshot)
         if (!row.position.ok || row.reaction.state != ReactionCell::State::Number)
             return std::nullopt;
         loads.supports.append({row.position.value, row.reaction.value});
+    }
+    if (!snapshot.horizontalLoads.rows.isEmpty()) {
+        QList<double> forces, positions, heights, supportPositions, supportHeights;
+        for (const HorizontalLoadRow& row : snapshot.horizontalLoads.rows) {
+            if (!row.force.ok || !row.position.ok || !row.height.ok)
+                return std::nullopt;
+            forces.append(row.positive ? row.force.value : -row.force.value);
+            positions.append(row.position.value);
+            heights.append(row.height.value);
+        }
+        for (const SupportRow& row : snapshot.supports.rows) {
+            if (!row.height.ok)
+                return std::nullopt;
+            supportPositions.append(row.position.value);
+            supportHeights.append(row.height.value);
+        }
+        loads.couples = HorizontalLoadCouples(forces, positions, heights, supportPositions, supportHeights);
     }
     return loads;
 }

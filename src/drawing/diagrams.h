@@ -64,6 +64,7 @@ DiagramFrame DiagramFrameOf(const SketchGeometry& geometry, double width, double
 DiagramMaxima ComputeDiagramMaxima(const PaintSnapshot& snapshot, qint64 width, qint64 height);
 
 // The loads and reactions of the point-load, distributed-load and supports
-// tables as one paint read them; none when a cell that the diagrams need is not
-// a number (such as the empty reaction cells of a beam on more than two supports).
+// tables, and the couples of the horizontal loads, as one paint read them; none
+// when a cell that the diagrams need is not a number (such as the empty
+// reaction cells of a beam on more than two supports).
 std::optional<ShearLoads> ShearLoadsOf(const PaintSnapshot& snapshot);

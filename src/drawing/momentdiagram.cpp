@@ -177,11 +177,14 @@ QString MomentLog(const MomentValues& moments, double maxMomentWert, double maxQ
     const auto F = [decimals](double v) { return FormatWithDecimalPlaces(v, decimals); };
     const QString eol = LineEnd();
     QString log = QStringLiteral("Berechnung der Momente aus den Querkraftflächen:") + eol;
-    for (qsizetype n = 1; n < moments.points.size(); ++n) {
-        const MomentPoint& point = moments.points[n];
-        log += QStringLiteral("Moment ") + QString::number(n) + QStringLiteral(": (") + F(point.momentBefore)
-               + QStringLiteral(" kNm) + (") + F(point.pieceArea) + QStringLiteral(" kNm) = ") + F(point.moment)
-               + QStringLiteral(" kNm") + eol;
+    // Every change of the running moment, so that each line begins with the
+    // result of the line before it.
+    qsizetype n = 0;
+    for (const MomentStep& step : moments.steps) {
+        const QString name =
+            step.couple < 0 ? QString::number(++n) : QStringLiteral("aus ") + moments.couples[step.couple].label;
+        log += QStringLiteral("Moment ") + name + QStringLiteral(": (") + F(step.before) + QStringLiteral(" kNm) + (")
+               + F(step.change) + QStringLiteral(" kNm) = ") + F(step.after) + QStringLiteral(" kNm") + eol;
     }
     log += eol;
     log += QStringLiteral(" Das Maximale Feldmoment (Mmax) beträgt: ") + F(maxMomentWert) + QStringLiteral(" kNm") + eol;

@@ -13,6 +13,7 @@ void DrawMomentDiagram(Gfx& g, const DiagramFrame& frame, const ShearModel& mode
                        const QList<ShearLoads::DistributedLoad>& distributedLoads, qint64 decimals, qint64 fontSize,
                        double canvasHeight, bool shown);
 
-// "Berechnung der Momente aus den Querkraftflächen:", one line per moment
-// point after the first, and the two maxima that the section checks use.
+// "Berechnung der Momente aus den Querkraftflächen:", one line per change of
+// the running moment ("Moment 1", "Moment 2", ... for the area pieces, "Moment
+// aus Fx1" for a couple), and the two maxima that the section checks use.
 QString MomentLog(const MomentValues& moments, double maxMomentWert, double maxQuerkraftWert, qint64 decimals);

@@ -433,23 +433,138 @@ QString AreaLog(const ShearModel& model, qint64 decimals)
     return log;
 }
 
-MomentValues ComputeMomentValues(const ShearModel& model, const DiagramFrame& frame)
+namespace {
+
+// Walks the pieces from the left, adding each area to the running moment and
+// each couple where it acts; every value on the way counts for the maximum.
+class MomentWalk
+{
+public:
+    MomentWalk(MomentValues& result, const ShearModel& model, const DiagramFrame& frame,
+               const QList<MomentCouple>& unordered, bool withSteps)
+        : r(result), frame(frame), couples(result.couples), withSteps(withSteps)
+    {
+        couples = unordered;
+        std::stable_sort(couples.begin(), couples.end(),
+                         [](const MomentCouple& a, const MomentCouple& b) { return a.position < b.position; });
+        if (withSteps)
+            r.steps.reserve(model.pieces.size() + couples.size());
+    }
+
+    void start(const ShearPoint& first)
+    {
+        x = first.x;
+        r.points.append(MomentPoint{x, 0});
+        marked = true;
+        couplesUpTo(first.position);
+    }
+
+    void piece(const AreaPiece& piece)
+    {
+        couplesUpTo(piece.leftPosition);
+        const double before = moment;
+        moment += piece.area;
+        reach(moment);
+        if (withSteps && moment != before)
+            r.steps.append(MomentStep{-1, before, piece.area, moment});
+        couplesInside(piece, before);
+        x = piece.rightEndX;
+        marked = piece.kept;
+        if (marked)
+            r.points.append(MomentPoint{x, moment});
+    }
+
+    void end(const ShearPoint& last)
+    {
+        if (next == couples.size())
+            return;
+        if (last.x != x) {
+            x = last.x;
+            marked = false;
+        }
+        while (next < couples.size())
+            step(next++);
+    }
+
+private:
+    void reach(double value)
+    {
+        r.finite = r.finite && std::isfinite(value);
+        r.maxMoment = std::max(r.maxMoment, std::abs(value));
+    }
+
+    // The running moment steps at x: a point just left of the couple, unless
+    // one stands there, and one just right of it.
+    void step(qsizetype couple)
+    {
+        if (!marked)
+            r.points.append(MomentPoint{x, moment});
+        add(couple);
+        r.points.append(MomentPoint{x, moment});
+        marked = true;
+    }
+
+    void add(qsizetype couple)
+    {
+        const double before = moment;
+        moment += couples[couple].moment;
+        reach(moment);
+        if (withSteps)
+            r.steps.append(MomentStep{couple, before, couples[couple].moment, moment});
+    }
+
+    void couplesUpTo(double position)
+    {
+        while (next < couples.size() && couples[next].position <= position + MergeTolerance)
+            step(next++);
+    }
+
+    // A couple inside a piece: the moment just left of it is the moment at the
+    // piece's start plus the area up to it, under the straight shear line. In
+    // the steps the piece keeps its whole area, and the couple follows it.
+    void couplesInside(const AreaPiece& piece, double atStart)
+    {
+        double couplesSoFar = 0;
+        while (next < couples.size() && couples[next].position < piece.rightPosition - MergeTolerance) {
+            const MomentCouple& couple = couples[next];
+            const double d = couple.position - piece.leftPosition;
+            const double drawn = piece.drawnLeft + (piece.drawnRight - piece.drawnLeft) * (d / piece.width);
+            const double left = atStart + 0.5 * (piece.drawnLeft + drawn) * d + couplesSoFar;
+            const double right = left + couple.moment;
+            couplesSoFar += couple.moment;
+            const double at = frame.xOf(couple.position);
+            reach(left);
+            reach(right);
+            r.points.append(MomentPoint{at, left});
+            r.points.append(MomentPoint{at, right});
+            add(next++);
+        }
+    }
+
+    MomentValues& r;
+    const DiagramFrame& frame;
+    QList<MomentCouple>& couples; // the result's, by position
+    const bool withSteps;
+    qsizetype next = 0;          // the first couple not yet added
+    double moment = 0;           // kNm, the running moment at x
+    double x = 0;                // px, where the walk stands
+    bool marked = false;         // a moment point stands at x with the running moment
+};
+
+} // namespace
+
+MomentValues ComputeMomentValues(const ShearModel& model, const DiagramFrame& frame,
+                                 const QList<MomentCouple>& couples, bool withSteps)
 {
     MomentValues result;
     if (model.points.isEmpty())
         return result;
-    result.points.append(MomentPoint{model.points.first().x, 0, 0, 0});
-    double moment = 0;
-    for (const AreaPiece& piece : model.pieces) {
-        if (!(piece.width > 0))
-            continue;
-        const double before = moment;
-        moment += piece.area;
-        result.finite = result.finite && std::isfinite(moment);
-        result.maxMoment = std::max(result.maxMoment, std::abs(moment));
-        if (piece.kept)
-            result.points.append(MomentPoint{piece.rightEndX, moment, before, piece.area});
-    }
+    MomentWalk walk(result, model, frame, couples, withSteps);
+    walk.start(model.points.first());
+    for (const AreaPiece& piece : model.pieces)
+        if (piece.width > 0)
+            walk.piece(piece);
+    walk.end(model.points.last());
     result.scale = DiagramScale(result.maxMoment, frame, 50).scale;
     result.finite = result.finite && AllFinite({result.maxMoment, result.scale});
     return result;

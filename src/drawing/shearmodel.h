@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/tableview.h"
+#include "solver/momentcouples.h"
 
 #include <QList>
 #include <QPointF>
@@ -42,6 +43,8 @@ struct ShearLoads
     QList<PointLoad> pointLoads;
     QList<DistributedLoad> distributedLoads;
     QList<Support> supports;
+    // The couples of horizontal loads off the beam axis: steps of the moment, no shear.
+    QList<MomentCouple> couples;
 };
 
 // Where the diagrams lie on the graphics context.
@@ -195,23 +198,42 @@ QString AreaLog(const ShearModel& model, qint64 decimals);
 // One point of the moment diagram.
 struct MomentPoint
 {
-    double x = 0;            // px
-    double moment = 0;       // kNm, positive sagging
-    double momentBefore = 0; // kNm, just left of the piece that ends here
-    double pieceArea = 0;    // kNm, the area of that piece
+    double x = 0;      // px
+    double moment = 0; // kNm, positive sagging
+};
+
+// One change of the running moment, as the moment log adds it up.
+struct MomentStep
+{
+    qsizetype couple = -1; // -1 for an area piece, else the couple's index in MomentValues::couples
+    double before = 0; // kNm
+    double change = 0; // kNm, the piece's area or the couple
+    double after = 0;  // kNm
 };
 
 struct MomentValues
 {
-    // The start of the polyline with moment 0, then one point at the right end of every kept piece.
+    // The start of the polyline with moment 0, one point at the right end of
+    // every kept piece, and at every couple, where the curve steps, the moment
+    // just left of it (unless a point stands there already) and just right of
+    // it, both at the couple's x.
     QList<MomentPoint> points;
-    double maxMoment = 0; // kNm, largest absolute moment at the end of any piece, kept or not
+    // Every piece that changes the running moment and every couple, in the
+    // order added; only when asked for, since only the moment log reads them.
+    QList<MomentStep> steps;
+    QList<MomentCouple> couples; // by position, ties in the order of the moment sum
+    double maxMoment = 0; // kNm, largest absolute moment at the end of any piece, kept or not, and at any couple
     double scale = 1;     // px per kNm, keeps 50 px clear of the top
     bool finite = true;   // false: a sum overflowed; nothing may be shown
 };
 
-// Moments as running sums of the signed areas from the left.
-MomentValues ComputeMomentValues(const ShearModel& model, const DiagramFrame& frame);
+// Moments as running sums of the signed areas from the left, stepping by each
+// couple where it acts. Couples at or left of the polyline's first point step
+// at its start, those at or right of its last point at its end; a couple
+// closer than MergeTolerance to the end of a piece acts there. withSteps: list
+// the steps as well.
+MomentValues ComputeMomentValues(const ShearModel& model, const DiagramFrame& frame,
+                                 const QList<MomentCouple>& couples, bool withSteps = false);
 
 // The rule of all three scales: half of H - 50 for the largest value, but the
 // largest value drawn above the zero line keeps the given clearance to the top.

@@ -82,14 +82,23 @@ qsizetype ChoosePivotIndex(const QList<double>& supportPositions, const QList<do
     return chosen;
 }
 
+double CounterforceHeight(const QList<double>& horizontalLoadHeights, const QList<double>& supportHeights)
+{
+    // The supports take the whole horizontal load at their own height, so the
+    // counterforce adds no moment that no force causes.
+    double height = supportHeights.isEmpty() ? 0.0 : supportHeights[0];
+    for (const double loadHeight : horizontalLoadHeights)
+        if (supportHeights.contains(loadHeight))
+            height = loadHeight;
+    return height;
+}
+
 void CalculateHorizontalSum(const QList<double>& horizontalLoads, const QList<double>& horizontalLoadPositions,
                             const QList<double>& horizontalLoadHeights, const QList<double>& supportHeights,
                             QString& log, qint64 decimals, double& horizontalSum, double& counterforceHeight)
 {
     horizontalSum = 0.0;
-    // The supports take the whole horizontal load at their own height, so the
-    // counterforce adds no moment that no force causes.
-    counterforceHeight = supportHeights.isEmpty() ? 0.0 : supportHeights[0];
+    counterforceHeight = CounterforceHeight(horizontalLoadHeights, supportHeights);
     log += LineEnd() + kSigma + QStringLiteral("H:") + LineEnd();
 
     // Wherever a load acts, the supports must take it; its height only gives it a
@@ -98,13 +107,10 @@ void CalculateHorizontalSum(const QList<double>& horizontalLoads, const QList<do
     for (qsizetype i = 0; i < horizontalLoads.size(); ++i) {
         horizontalSum += horizontalLoads[i];
         terms.append(PlainNumberText(horizontalLoads[i]) + QStringLiteral(" kN"));
-        if (supportHeights.contains(horizontalLoadHeights[i])) {
-            counterforceHeight = horizontalLoadHeights[i];
-        } else {
+        if (!supportHeights.contains(horizontalLoadHeights[i]))
             log += QStringLiteral("  Fx") + QString::number(i + 1) + QStringLiteral(": ")
                    + PlainNumberText(horizontalLoads[i]) + QStringLiteral(" kN @ ")
                    + PlainNumberText(horizontalLoadPositions[i]) + QStringLiteral(" m ") + LineEnd();
-        }
     }
 
     RequireFinite({horizontalSum});

@@ -65,6 +65,10 @@ void CalculateHorizontalSum(const QList<double>& horizontalLoads, const QList<do
                             const QList<double>& horizontalLoadHeights, const QList<double>& supportHeights,
                             QString& log, qint64 decimals, double& horizontalSum, double& counterforceHeight);
 
+// The height at which the counterforce acts: that of the last load, in row
+// order, at a support height, else the first support row's (0 without supports).
+double CounterforceHeight(const QList<double>& horizontalLoadHeights, const QList<double>& supportHeights);
+
 // Moment sum of all loads about the pivot, clockwise positive; horizontal lever
 // arms are taken from the height of the first support row. Appends one line per
 // term and the sum line to momentLines. termMagnitude, when given, receives the

@@ -22,6 +22,32 @@ inline ShearLoads beam(QList<Support> supports, QList<Point> points = {}, QList<
     return loads;
 }
 
+// A horizontal load as the horizontal-load table holds it, its force signed by
+// "Positiv" (positive to the right).
+struct Horizontal
+{
+    double force = 0;    // kN
+    double position = 0; // m, "Achse X"
+    double height = 0;   // m, "Achse Z)"
+};
+
+// The beam with the couples of its horizontal loads, the supports at the given
+// heights (in the order of the supports).
+inline ShearLoads withHorizontalLoads(ShearLoads loads, const QList<double>& supportHeights,
+                                      const QList<Horizontal>& horizontal)
+{
+    QList<double> forces, positions, heights, supportPositions;
+    for (const Horizontal& h : horizontal) {
+        forces.append(h.force);
+        positions.append(h.position);
+        heights.append(h.height);
+    }
+    for (const Support& support : loads.supports)
+        supportPositions.append(support.position);
+    loads.couples = HorizontalLoadCouples(forces, positions, heights, supportPositions, supportHeights);
+    return loads;
+}
+
 // The frame that the sketch hands over on a canvas of the given size.
 inline DiagramFrame frameOn(double span, qint64 width = 828, qint64 height = 705)
 {

@@ -5,6 +5,7 @@
 #include "model/numbers.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Beams;
@@ -77,6 +78,57 @@ private slots:
         QCOMPARE(out.maxQuerkraftWert, 6.0);
     }
 
+    // An engineer adds the log up by hand: every change of the running moment
+    // has its line, so each line begins with the result of the line before,
+    // the first with 0.
+    void momentLogChains_data()
+    {
+        QTest::addColumn<ShearLoads>("loads");
+        QTest::addColumn<double>("span");
+        QTest::addColumn<int>("lines"); // "Moment ..." lines
+
+        // 10 kN at 5 and 1 kN at 5.01 on 10 m: R_B = (50 + 5.01) / 10. Between the
+        // loads -4.501 kN over 0.01 m: -0.045 kNm, too small for a label.
+        QTest::newRow("small piece in the middle")
+            << beam({{0, 5.499}, {10, 5.501}}, {{5, 10, false}, {5.01, 1, false}}) << 10.0 << 3;
+        // q = 10 on [2, 5] and 5 kN at 3.5 on 10 m, ending on its support.
+        QTest::newRow("distributed load and point load")
+            << beam({{0, 22.75}, {10, 12.25}}, {{3.5, 5, false}}, {{10, 2, 3, false}}) << 10.0 << 5;
+        // The 0.4 kN at 0.3 m left of the first support: its -0.08 kNm comes first.
+        QTest::newRow("small piece first")
+            << beam({{0.5, 10.4 - 14.92 / 3.5}, {4, 14.92 / 3.5}}, {{0.3, 0.4, false}, {2, 10, false}}) << 4.0 << 3;
+        // Couples at the start (x 0, left of A), inside the band (x 5) and at
+        // the end (x 8): 3 * 2 = 6, -1 * 1 = -1, 2 * 0.5 = 1 kNm. q = 2 over
+        // [2, 8], supports 2 and 8: R_B = (12 * 3 + 6 - 1 + 1) / 6 = 7, R_A = 5.
+        // The shear changes sign at 4.5: two pieces, and three couples.
+        QTest::newRow("couples at the start, inside and at the end")
+            << withHorizontalLoads(beam({{2, 5}, {8, 7}}, {}, {{2, 2, 6, false}}), {0, 0},
+                                   {{3, 0, 2}, {-1, 5, 1}, {2, 8, 0.5}})
+            << 8.0 << 5;
+    }
+    void momentLogChains()
+    {
+        QFETCH(ShearLoads, loads);
+        QFETCH(double, span);
+        QFETCH(int, lines);
+        RecordingGfx gfx(1004, 600);
+        const DiagramOutputs out = DrawDiagrams(gfx, momentShown(loads, DiagramFrame{1004, 600, 333, 102, span}));
+        QVERIFY(out.calculationLog);
+        static const QRegularExpression line(
+            QStringLiteral("^Moment [^:]+: \\((.+) kNm\\) \\+ \\((.+) kNm\\) = (.+) kNm$"));
+        QString previous = QStringLiteral("0.00");
+        int count = 0;
+        for (const QString& text : out.calculationLog->split(LineEnd())) {
+            const QRegularExpressionMatch match = line.match(text);
+            if (!match.hasMatch())
+                continue;
+            ++count;
+            QVERIFY2(match.captured(1) == previous, qPrintable(text));
+            previous = match.captured(3);
+        }
+        QCOMPARE(count, lines);
+    }
+
     void hiddenCurveStillStoresTheMaxima()
     {
         DiagramInputs in = momentShown(beam({{0, 6}, {8, 2}}, {{2, 8, false}}));
@@ -129,6 +181,56 @@ private slots:
         DrawDiagrams(bowed, momentShown(beam({{0, 8}, {8, 8}}, {}, {{2, 0, 8, false}})));
         QCOMPARE(cubicSegments(theCurve(bowed)), 2);
         QCOMPARE(bowed.textCalls(QStringLiteral("16.00")).size(), 1); // q L^2 / 8
+    }
+
+    // 10 kN at 5 m on 10 m and 5 kN at 5 m, height 2: the couple of 10 kNm
+    // steps the curve straight down or up at 5 m (x 602), a dot and a label at
+    // each end of the step. Mmax 30: scale (600 - 50) / 60 px per kNm.
+    void coupleStepsTheCurve_data()
+    {
+        QTest::addColumn<double>("force");      // of the horizontal load, signed
+        QTest::addColumn<QList<double>>("reactions");
+        QTest::addColumn<QList<double>>("moments"); // at 0, 5-, 5+ and 10 m
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("pointing right") << 5.0 << QList<double>{4, 6} << QList<double>{0, 20, 30, 0}
+                                        << QStringList{"20.00", "30.00"};
+        QTest::newRow("pointing left") << -5.0 << QList<double>{6, 4} << QList<double>{0, 30, 20, 0}
+                                       << QStringList{"30.00", "20.00"};
+    }
+    void coupleStepsTheCurve()
+    {
+        QFETCH(double, force);
+        QFETCH(QList<double>, reactions);
+        QFETCH(QList<double>, moments);
+        QFETCH(QStringList, labels);
+        const ShearLoads loads = withHorizontalLoads(
+            beam({{0, reactions[0]}, {10, reactions[1]}}, {{5, 10, false}}), {0, 0}, {{force, 5, 2}});
+        RecordingGfx gfx(1204, 600);
+        const DiagramOutputs out = DrawDiagrams(gfx, momentShown(loads, DiagramFrame{1204, 600, 333, 102, 10}));
+        QVERIFY(std::abs(out.maxMomentWert - 30) < 1e-9);
+        QCOMPARE(out.maxQuerkraftWert, 6.0); // a couple has no shear
+
+        const double scale = 550.0 / 60;
+        const QList<double> xs{102, 602, 602, 1102};
+        const QList<GfxCall> dots = gfx.callsOf(Kind::FillOval);
+        QCOMPARE(dots.size(), 4);
+        const QPainterPath curve = theCurve(gfx);
+        QCOMPARE(curve.elementCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const QPointF point(xs[i], 333 + moments[i] * scale);
+            QVERIFY(QLineF(dots[i].rect.center(), point).length() < 1e-9);
+            QVERIFY(QLineF(QPointF(curve.elementAt(i)), point).length() < 1e-9);
+            QVERIFY(curve.elementAt(i).type != QPainterPath::CurveToElement);
+        }
+        const QList<GfxCall> boxes = boxesIn(gfx, saggingBox);
+        QCOMPARE(boxes.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const GfxCall text = gfx.textCalls(labels[i]).value(0);
+            QVERIFY(boxes[i].rect.contains(text.points.value(0)));
+            // Right of its dot, centred on it, as every label.
+            QCOMPARE(boxes[i].rect.left(), 607.0);
+            QVERIFY(std::abs(boxes[i].rect.center().y() - (333 + moments[i + 1] * scale)) < 1e-9);
+        }
     }
 
     void peakOfAPartialLoadWhereTheClosedFormPutsIt()

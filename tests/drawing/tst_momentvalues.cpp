@@ -1,4 +1,8 @@
 #include "beams.h"
+#include "drawing/diagrams.h"
+#include "model/readers.h"
+#include "solver/supportreactions.h"
+#include "tableliterals.h"
 
 #include <QTest>
 
@@ -24,7 +28,7 @@ Moments momentsOf(const ShearLoads& loads, double span, qint64 width = 828)
 {
     Moments m{frameOn(span, width), {}, {}};
     m.model = BuildShearModel(BuildLoadEntries(loads, m.frame), loads, m.frame, FirstPoint::LeftmostEntry);
-    m.values = ComputeMomentValues(m.model, m.frame);
+    m.values = ComputeMomentValues(m.model, m.frame, loads.couples);
     return m;
 }
 
@@ -41,40 +45,109 @@ private slots:
         QTest::addColumn<ShearLoads>("loads");
         QTest::addColumn<double>("span");
         QTest::addColumn<QList<double>>("moments"); // kNm at the moment points, left to right
+        QTest::addColumn<QList<double>>("positions"); // m, where they stand
         QTest::addColumn<double>("mmax");
         QTest::addColumn<double>("at"); // m, where the largest moment stands
         QTest::addColumn<double>("vmax");
 
         // P a b / L = 10 * 2 * 8 / 10 under the load.
         QTest::newRow("point load") << beam({{0, 8}, {10, 2}}, {{2, 10, false}}) << 10.0
-                                    << QList<double>{0, 16, 0} << 16.0 << 2.0 << 8.0;
+                                    << QList<double>{0, 16, 0} << QList<double>{0, 2, 10} << 16.0 << 2.0 << 8.0;
         // q L^2 / 8 = 2 * 100 / 8 at midspan.
         QTest::newRow("uniform load") << beam({{0, 10}, {10, 10}}, {}, {{2, 0, 10, false}}) << 10.0
-                                      << QList<double>{0, 25, 0} << 25.0 << 5.0 << 10.0;
+                                      << QList<double>{0, 25, 0} << QList<double>{0, 5, 10} << 25.0 << 5.0 << 10.0;
         // P a = 5 * 2 over the right support.
         QTest::newRow("point load on an overhang")
-            << beam({{0, -5.0 / 3}, {6, 5 + 5.0 / 3}}, {{8, 5, false}}) << 8.0 << QList<double>{0, -10, 0} << 10.0
-            << 6.0 << 5.0;
+            << beam({{0, -5.0 / 3}, {6, 5 + 5.0 / 3}}, {{8, 5, false}}) << 8.0 << QList<double>{0, -10, 0}
+            << QList<double>{0, 6, 8} << 10.0 << 6.0 << 5.0;
         // q = 2 over 10 m on supports at 2 and 8: -q a^2 / 2 = -4 over the
         // supports, q l^2 / 8 - 4 = 5 at midspan.
         QTest::newRow("two overhangs, uniform load")
-            << beam({{2, 10}, {8, 10}}, {}, {{2, 0, 10, false}}) << 10.0 << QList<double>{0, -4, 5, -4, 0} << 5.0
-            << 5.0 << 6.0;
+            << beam({{2, 10}, {8, 10}}, {}, {{2, 0, 10, false}}) << 10.0 << QList<double>{0, -4, 5, -4, 0}
+            << QList<double>{0, 2, 5, 8, 10} << 5.0 << 5.0 << 6.0;
         QTest::newRow("uplift point load, mirrored")
-            << beam({{0, -8}, {10, -2}}, {{2, 10, true}}) << 10.0 << QList<double>{0, -16, 0} << 16.0 << 2.0 << 8.0;
+            << beam({{0, -8}, {10, -2}}, {{2, 10, true}}) << 10.0 << QList<double>{0, -16, 0}
+            << QList<double>{0, 2, 10} << 16.0 << 2.0 << 8.0;
         // q = 10 on [2, 5] and P = 5 at 3.5: V = 0 at 3.775, M = 22.75 * 3.775 - 5 * 0.275 - 10 * 1.775^2 / 2.
         QTest::newRow("partial uniform load with a point load")
             << beam({{0, 22.75}, {10, 12.25}}, {{3.5, 5, false}}, {{10, 2, 3, false}}) << 10.0
-            << QList<double>{0, 45.5, 68.375, 68.753125, 61.25, 0} << 68.753125 << 3.775 << 22.75;
+            << QList<double>{0, 45.5, 68.375, 68.753125, 61.25, 0} << QList<double>{0, 2, 3.5, 3.775, 5, 10}
+            << 68.753125 << 3.775 << 22.75;
         // 0.3 kN at the middle of 1 m: P L / 4. Both halves stay under the
         // labelling threshold, the maximum is exact all the same.
         QTest::newRow("small load") << beam({{0, 0.15}, {1, 0.15}}, {{0.5, 0.3, false}}) << 1.0 << QList<double>{0}
-                                    << 0.075 << 0.0 << 0.15;
+                                    << QList<double>{0} << 0.075 << 0.0 << 0.15;
         // q = 1 from -1 m over 4 m on supports at 0 and 3 (span 3): R_A = 8/3,
         // R_B = 4/3; the curve starts at the band's start, left of the beam.
         QTest::newRow("band starting left of the beam")
             << beam({{0, 8.0 / 3}, {3, 4.0 / 3}}, {}, {{1, -1, 4, false}}) << 3.0 << QList<double>{0, -0.5, 8.0 / 9, 0}
-            << 8.0 / 9 << 5.0 / 3 << 5.0 / 3;
+            << QList<double>{-1, 0, 5.0 / 3, 3} << 8.0 / 9 << 5.0 / 3 << 5.0 / 3;
+
+        // Horizontal loads at a height: the moment left of a cut is that of the
+        // forces left of it plus the couples H (z - z0) left of it, z0 being
+        // the first support row's height. Reactions from the moment sum about A.
+        // 10 kN at 5 on 10 m, 5 kN to the right at 5, height 2: couple +10 at 5;
+        // B = (50 + 10) / 10 = 6, A = 4; M(5-) = 4 * 5 = 20, M(5+) = 30, M(10) = 30 - 6 * 5.
+        QTest::newRow("couple at a point load, pointing right")
+            << withHorizontalLoads(beam({{0, 4}, {10, 6}}, {{5, 10, false}}), {0, 0}, {{5, 5, 2}}) << 10.0
+            << QList<double>{0, 20, 30, 0} << QList<double>{0, 5, 5, 10} << 30.0 << 5.0 << 6.0;
+        // Pointing left: couple -10; B = (50 - 10) / 10 = 4, A = 6; M(5-) = 30, M(5+) = 20, M(10) = 20 - 4 * 5.
+        QTest::newRow("couple at a point load, pointing left")
+            << withHorizontalLoads(beam({{0, 6}, {10, 4}}, {{5, 10, false}}), {0, 0}, {{-5, 5, 2}}) << 10.0
+            << QList<double>{0, 30, 20, 0} << QList<double>{0, 5, 5, 10} << 30.0 << 5.0 << 6.0;
+        // B at height 1, 5 kN to the right at 5, height 1: couple 5 * 1 at 5; the
+        // load stands at B's height, so the counterforce -5 acts there: couple
+        // -5 * 1 at B. B = (50 + 5 - 5) / 10 = 5 = A; M(5-) = 25, M(5+) = 30,
+        // M(10-) = 30 - 5 * 5 = 5, M(10+) = 5 - 5 = 0.
+        QTest::newRow("counterforce at the support of its height")
+            << withHorizontalLoads(beam({{0, 5}, {10, 5}}, {{5, 10, false}}), {0, 1}, {{5, 5, 1}}) << 10.0
+            << QList<double>{0, 25, 30, 5, 0} << QList<double>{0, 5, 5, 10, 10} << 30.0 << 5.0 << 5.0;
+        // Supports at height 0.5: 5 kN at height 0.5 adds nothing, nor does the
+        // counterforce at that height; -3 kN at 8, height 2.5: couple -3 * 2 = -6.
+        // B = (50 - 6) / 10 = 4.4, A = 5.6; M(5) = 28, M(8-) = 28 - 4.4 * 3 = 14.8,
+        // M(8+) = 8.8, M(10) = 8.8 - 4.4 * 2 = 0.
+        QTest::newRow("loads at the first support row's height add nothing")
+            << withHorizontalLoads(beam({{0, 5.6}, {10, 4.4}}, {{5, 10, false}}), {0.5, 0.5},
+                                   {{5, 3, 0.5}, {-3, 8, 2.5}})
+            << 10.0 << QList<double>{0, 28, 14.8, 8.8, 0} << QList<double>{0, 5, 8, 8, 10} << 28.0 << 5.0 << 5.6;
+        // q = 2 over 10 m, 4 kN to the right at 5, height 1: couple 4 inside the
+        // load. B = (100 + 4) / 10 = 10.4, A = 9.6; V = 0 at 4.8, M = 9.6 * 4.8 -
+        // 4.8^2 = 23.04; M(5-) = 48 - 25 = 23, M(5+) = 27, then falling: M(10) = 0.
+        QTest::newRow("couple inside a distributed load")
+            << withHorizontalLoads(beam({{0, 9.6}, {10, 10.4}}, {}, {{2, 0, 10, false}}), {0, 0}, {{4, 5, 1}})
+            << 10.0 << QList<double>{0, 23.04, 23, 27, 0} << QList<double>{0, 4.8, 5, 5, 10} << 27.0 << 5.0 << 10.4;
+        // 5 kN at the tip of a 2 m overhang (supports 0 and 6), 2 kN to the right
+        // at the tip, height 1.5: couple 3. B = (40 + 3) / 6, A = 5 - 43/6 = -13/6;
+        // M(6) = -13, M(8-) = -13 + (-13/6 + 43/6) * 2 = -3, M(8+) = 0 at the free end.
+        QTest::newRow("couple at the tip of an overhang")
+            << withHorizontalLoads(beam({{0, -13.0 / 6}, {6, 43.0 / 6}}, {{8, 5, false}}), {0, 0}, {{2, 8, 1.5}})
+            << 8.0 << QList<double>{0, -13, -3, 0} << QList<double>{0, 6, 8, 8} << 13.0 << 6.0 << 5.0;
+        // Supports at 2 and 10, 10 kN at 6, 3 kN to the right at 0, height 2:
+        // couple 6 on the overhang, left of every vertical load. B = (40 + 6) / 8
+        // = 5.75, A = 4.25; M(2) = 6, M(6) = 6 + 4.25 * 4 = 23, M(10) = 23 - 5.75 * 4 = 0.
+        QTest::newRow("couple left of every vertical load")
+            << withHorizontalLoads(beam({{2, 4.25}, {10, 5.75}}, {{6, 10, false}}), {0, 0}, {{3, 0, 2}}) << 10.0
+            << QList<double>{0, 6, 23, 0} << QList<double>{2, 2, 6, 10} << 23.0 << 6.0 << 5.75;
+        // Supports 0.5 and 4 (span 4), 0.4 kN at 0.3 and 10 kN at 2, 2 kN to the
+        // right at A, height 1: couple 2 at 0.5. B = (0.4 * -0.2 + 10 * 1.5 + 2)
+        // / 3.5 = 16.92 / 3.5, A = 10.4 - B. M(0.5-) = -0.4 * 0.2 = -0.08, too
+        // small for a dot of its own but one where the curve steps; M(0.5+) = 1.92,
+        // M(2) = 1.92 + (A - 0.4) * 1.5, M(4) = M(2) - 2 B = 0.
+        QTest::newRow("couple after a piece too small for a dot")
+            << withHorizontalLoads(
+                   beam({{0.5, 10.4 - 16.92 / 3.5}, {4, 16.92 / 3.5}}, {{0.3, 0.4, false}, {2, 10, false}}), {0, 0},
+                   {{2, 0.5, 1}})
+            << 4.0 << QList<double>{0, -0.08, 1.92, 1.92 + (10 - 16.92 / 3.5) * 1.5, 0}
+            << QList<double>{0.3, 0.5, 0.5, 2, 4} << 1.92 + (10 - 16.92 / 3.5) * 1.5 << 2.0 << 10 - 16.92 / 3.5;
+        // A at height 1 (the reference), B at 0: 4 kN at 3, height 1, adds
+        // nothing; 2 kN at 7, height 0: couple 2 * -1 = -2; the last load at a
+        // support height is at 0, so the counterforce -6 acts at B: couple -6 * -1
+        // = 6. 10 kN at 5: B = (50 - 2 + 6) / 10 = 5.4, A = 4.6; M(5) = 23,
+        // M(7-) = 23 - 5.4 * 2 = 12.2, M(7+) = 10.2, M(10-) = 10.2 - 5.4 * 3 = -6, M(10+) = 0.
+        QTest::newRow("loads at several heights, counterforce below the reference")
+            << withHorizontalLoads(beam({{0, 4.6}, {10, 5.4}}, {{5, 10, false}}), {1, 0}, {{4, 3, 1}, {2, 7, 0}})
+            << 10.0 << QList<double>{0, 23, 12.2, 10.2, -6, 0} << QList<double>{0, 5, 7, 7, 10, 10} << 23.0 << 5.0
+            << 5.4;
     }
 
     void textbookBeams()
@@ -82,17 +155,24 @@ private slots:
         QFETCH(ShearLoads, loads);
         QFETCH(double, span);
         QFETCH(QList<double>, moments);
+        QFETCH(QList<double>, positions);
         QFETCH(double, mmax);
         QFETCH(double, at);
         QFETCH(double, vmax);
         const Moments m = momentsOf(loads, span);
         QVERIFY(m.values.finite);
         QCOMPARE(m.values.points.size(), moments.size());
-        for (qsizetype i = 0; i < moments.size(); ++i)
+        for (qsizetype i = 0; i < moments.size(); ++i) {
             QVERIFY2(near(m.values.points[i].moment, moments[i]),
                      qPrintable(QStringLiteral("point %1: %2").arg(i).arg(m.values.points[i].moment, 0, 'g', 17)));
+            const double metres = metresAt(m.frame, m.values.points[i].x);
+            QVERIFY2(near(metres, positions[i]), qPrintable(QStringLiteral("point %1 at %2 m").arg(i).arg(metres)));
+        }
         QVERIFY2(near(m.values.maxMoment, mmax), qPrintable(QString::number(m.values.maxMoment, 'g', 17)));
         QVERIFY(near(m.model.secondMaxShear, vmax));
+        // Every beam here ends on a support or free: the curve closes to 0.
+        QVERIFY2(std::abs(m.values.points.last().moment) <= 1e-9,
+                 qPrintable(QString::number(m.values.points.last().moment, 'g', 17)));
         if (moments.size() > 1) {
             const auto largest = std::max_element(m.values.points.begin(), m.values.points.end(),
                                                   [](const MomentPoint& a, const MomentPoint& b) {
@@ -100,6 +180,58 @@ private slots:
                                                   });
             QVERIFY(near(metresAt(m.frame, largest->x), at));
         }
+    }
+
+    // The whole road: reactions from the moment sum, written into the supports
+    // table, the loads and couples read back as a paint reads them. Where the
+    // beam ends on a support or free, the curve must close to 0: each couple
+    // is exactly its term of the moment sum, the counterforce's at its support.
+    void curveClosesAtTheEnd_data()
+    {
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<QStringList>("supports");
+        QTest::addColumn<QStringList>("pointLoads");
+        QTest::addColumn<QStringList>("distributedLoads");
+        QTest::addColumn<QStringList>("horizontalLoads");
+
+        QTest::newRow("couple pointing right") << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"}
+                                               << QStringList() << QStringList{"Fx1|5|5|2|[x]"};
+        QTest::newRow("couple pointing left") << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"}
+                                              << QStringList() << QStringList{"Fx1|5|5|2|"};
+        QTest::newRow("counterforce at B") << "10" << QStringList{"A|0||0", "B|10||1"} << QStringList{"Fz1|10|5"}
+                                           << QStringList() << QStringList{"Fx1|5|5|1|[x]"};
+        QTest::newRow("overhang, band, loads at several heights")
+            << "10" << QStringList{"A|2||0.5", "B|10||0"} << QStringList{"Fz1|8|4", "Fz2|3|9|[x]"}
+            << QStringList{"Qz1|2|0|10|"} << QStringList{"Fx1|4|1|2.5|[x]", "Fx2|3|6|0|", "Fx3|2|9|0.5|[x]"};
+        QTest::newRow("free end with a couple") << "8" << QStringList{"A|0||0", "B|6||0"} << QStringList{"Fz1|5|8"}
+                                                << QStringList() << QStringList{"Fx1|2|8|1.5|[x]", "Fx2|1.5|3|-1|"};
+    }
+    void curveClosesAtTheEnd()
+    {
+        QFETCH(QString, span);
+        QFETCH(QStringList, supports);
+        QFETCH(QStringList, pointLoads);
+        QFETCH(QStringList, distributedLoads);
+        QFETCH(QStringList, horizontalLoads);
+        TableData supportTable = TableFromLines(supports);
+        const TableData pointLoadTable = TableFromLines(pointLoads);
+        const TableData distributedLoadTable = TableFromLines(distributedLoads);
+        const TableData horizontalLoadTable = TableFromLines(horizontalLoads);
+        const ReactionResult reactions = ComputeSupportReactions(distributedLoadTable, pointLoadTable, supportTable,
+                                                                 horizontalLoadTable, QStringLiteral("2"), true);
+        QCOMPARE(reactions.outcome, ReactionResult::Outcome::Completed);
+        for (int row = 0; row < supportTable.rowCount(); ++row)
+            supportTable.rows()[row].cells[SupportColumn::Reaction] = reactions.reactionTexts->at(row);
+        const std::optional<ShearLoads> loads =
+            ShearLoadsOf(ReadPaintSnapshot(supportTable, pointLoadTable, horizontalLoadTable, distributedLoadTable, span,
+                                           QStringLiteral("2"), QStringLiteral("20")));
+        QVERIFY(loads);
+        QVERIFY(!loads->couples.isEmpty());
+        const Moments m = momentsOf(*loads, span.toDouble());
+        QVERIFY(m.values.maxMoment > 1);
+        QVERIFY2(std::abs(m.values.points.last().moment) <= 1e-9,
+                 qPrintable(QString::number(m.values.points.last().moment, 'g', 17)));
+        QCOMPARE(metresAt(m.frame, m.values.points.last().x), span.toDouble());
     }
 
     void firstPointOfEachDiagram()
@@ -113,7 +245,7 @@ private slots:
         const ShearModel moment = BuildShearModel(entries, loads, frame, FirstPoint::LeftmostEntry);
         QCOMPARE(shear.points.first().x, frame.beamStartX);
         QCOMPARE(moment.points.first().x, frame.xOf(1));
-        const MomentValues values = ComputeMomentValues(moment, frame);
+        const MomentValues values = ComputeMomentValues(moment, frame, loads.couples);
         QCOMPARE(values.points.first().x, frame.xOf(1));
         QVERIFY(near(values.maxMoment, 5));
     }

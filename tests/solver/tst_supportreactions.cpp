@@ -1,4 +1,5 @@
 #include "model/numbers.h"
+#include "solver/momentcouples.h"
 #include "solver/supportreactions.h"
 
 #include <QTest>
@@ -730,6 +731,53 @@ private slots:
         QCOMPARE(actualSum, sum);
         QCOMPARE(actualHeight, counterforceHeight);
         compareLog(log, QStringList{QString(), QStringLiteral("\u2211H:")} + lines);
+    }
+
+    // The couples that the moment diagram steps by: each horizontal load's
+    // term of the moment sum, force times its height above the first support
+    // row, at its "Achse X"; the counterforce's at the first support row of its height.
+    void couplesOfHorizontalLoads_data()
+    {
+        QTest::addColumn<QList<double>>("forces"); // signed, at x 1, 2, 3, ...
+        QTest::addColumn<QList<double>>("heights");
+        QTest::addColumn<QList<double>>("supportPositions");
+        QTest::addColumn<QList<double>>("supportHeights");
+        QTest::addColumn<QStringList>("couples"); // label @ x: moment
+
+        QTest::newRow("at the first support row's height: none")
+            << QList<double>{5, -2} << QList<double>{0.5, 0.5} << QList<double>{0, 10} << QList<double>{0.5, 0}
+            << QStringList();
+        // 5 * 2 and -3 * (0 - 0.5); the sum 2 acts at height 0.5 (no load at a support height).
+        QTest::newRow("above and below, counterforce at the reference")
+            << QList<double>{5, -3} << QList<double>{2.5, 0} << QList<double>{0, 10} << QList<double>{0.5, 0.5}
+            << QStringList{"Fx1 @ 1: 10", "Fx2 @ 2: 1.5"};
+        // The last load at a support height stands at 1: -(5 + 1) * 1 at the first row at 1, x 4.
+        QTest::newRow("counterforce at the first support of its height")
+            << QList<double>{5, 1} << QList<double>{1, 3} << QList<double>{0, 4, 8} << QList<double>{0, 1, 1}
+            << QStringList{"Fx1 @ 1: 5", "Fx2 @ 2: 3", "Gegenkraft @ 4: -6"};
+        QTest::newRow("loads that cancel: no counterforce")
+            << QList<double>{5, -5} << QList<double>{1, 1} << QList<double>{0, 4} << QList<double>{0, 1}
+            << QStringList{"Fx1 @ 1: 5", "Fx2 @ 2: -5"};
+        QTest::newRow("no supports") << QList<double>{5} << QList<double>{1} << QList<double>{} << QList<double>{}
+                                     << QStringList();
+    }
+    void couplesOfHorizontalLoads()
+    {
+        QFETCH(QList<double>, forces);
+        QFETCH(QList<double>, heights);
+        QFETCH(QList<double>, supportPositions);
+        QFETCH(QList<double>, supportHeights);
+        QFETCH(QStringList, couples);
+        QList<double> positions;
+        for (qsizetype i = 0; i < forces.size(); ++i)
+            positions.append(double(i + 1));
+        QStringList actual;
+        const QList<MomentCouple> found =
+            HorizontalLoadCouples(forces, positions, heights, supportPositions, supportHeights);
+        for (const MomentCouple& couple : found)
+            actual.append(couple.label + QStringLiteral(" @ ") + PlainNumberText(couple.position) + QStringLiteral(": ")
+                          + PlainNumberText(couple.moment));
+        QCOMPARE(actual, couples);
     }
 };
 

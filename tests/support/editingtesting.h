@@ -12,6 +12,7 @@
 #include "model/editing.h"
 #include "window/listbox.h"
 
+#include <QMouseEvent>
 #include <QSpontaneKeyEvent>
 #include <QWheelEvent>
 #include <QWindow>
@@ -144,6 +145,20 @@ inline QWidget* TurnWheelOnScreen(QWidget* control, QPoint at, int delta,
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(top->windowHandle(), &wheel);
     return top->childAt(inWindow);
+}
+
+// A click as the platform delivers it: press and release, spontaneous, to the
+// window under the pointer, which hands them to the widget there.
+inline void ClickOnScreen(QWidget* control, QPoint at)
+{
+    QWidget* top = control->window();
+    const QPoint inWindow = control->mapTo(top, at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, inWindow, control->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&click);
+        qApp->notify(top->windowHandle(), &click);
+    }
 }
 
 } // namespace EditingTesting

@@ -1,3 +1,4 @@
+#include "editingtesting.h"
 #include "fakedialogs.h"
 #include "model/numbers.h"
 #include "model/readers.h"
@@ -152,6 +153,108 @@ private slots:
         const QString log = Window2::instance()->TextArea1()->toPlainText();
         QVERIFY(log.startsWith(QStringLiteral("Initialisiere Querkraft-Berechnung...")));
         QVERIFY(log.trimmed().endsWith(QStringLiteral("Maximale tatsächliche Querkraft: 8.00")));
+    }
+
+    // The moment log as the canvas writes it from the tables, reactions and
+    // couples as the program computes them. Each line begins with the result
+    // of the line before; a horizontal load at a height adds its couple.
+    void momentLogOfTheTables_data()
+    {
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<QStringList>("supports");
+        QTest::addColumn<QStringList>("pointLoads");
+        QTest::addColumn<QStringList>("horizontalLoads");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<double>("maxMoment");
+
+        // R_B = (0.4 * -0.2 + 10 * 1.5) / 3.5 = 4.2629, R_A = 6.1371. From 0.3 to
+        // 0.5 m only the 0.4 kN: -0.4 * 0.2 = -0.08 kNm, below the labelling
+        // threshold but in the sum; then (0.4 - 6.1371) * -1.5 = 8.6057 and
+        // -4.2629 * 2 = -8.5257. The three add up to 0 but for the rounding of
+        // the reactions, a few 1e-15 below it: a negative value, printed with its "-".
+        QTest::newRow("small piece first")
+            << "4" << QStringList{"A|0.5||0", "B|4||0"} << QStringList{"Fz1|0.4|0.3", "Fz2|10|2"} << QStringList()
+            << QStringList{"Moment 1: (0.00 kNm) + (-0.08 kNm) = -0.08 kNm",
+                           "Moment 2: (-0.08 kNm) + (8.61 kNm) = 8.53 kNm",
+                           "Moment 3: (8.53 kNm) + (-8.53 kNm) = -0.00 kNm", "",
+                           " Das Maximale Feldmoment (Mmax) beträgt: 8.53 kNm",
+                           " Die Maximale Querkraft (Vmax) beträgt: 5.74 kN"}
+            << 14.92 * 2 / 3.5;
+        // 10 kN at 5 on 10 m, 5 kN at 5 m, height 2: couple 5 * 2 = 10 at 5 m.
+        // R_A = 4, R_B = 6: 4 * 5 = 20, + 10, -6 * 5 = -30.
+        QTest::newRow("couple, pointing right")
+            << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"} << QStringList{"Fx1|5|5|2|[x]"}
+            << QStringList{"Moment 1: (0.00 kNm) + (20.00 kNm) = 20.00 kNm",
+                           "Moment aus Fx1: (20.00 kNm) + (10.00 kNm) = 30.00 kNm",
+                           "Moment 2: (30.00 kNm) + (-30.00 kNm) = 0.00 kNm", "",
+                           " Das Maximale Feldmoment (Mmax) beträgt: 30.00 kNm",
+                           " Die Maximale Querkraft (Vmax) beträgt: 6.00 kN"}
+            << 30.0;
+        // At the supports' height the load turns nothing: 5 * 5 = 25 as without it.
+        QTest::newRow("horizontal load at the supports' height")
+            << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"} << QStringList{"Fx1|5|5|0|[x]"}
+            << QStringList{"Moment 1: (0.00 kNm) + (25.00 kNm) = 25.00 kNm",
+                           "Moment 2: (25.00 kNm) + (-25.00 kNm) = 0.00 kNm", "",
+                           " Das Maximale Feldmoment (Mmax) beträgt: 25.00 kNm",
+                           " Die Maximale Querkraft (Vmax) beträgt: 5.00 kN"}
+            << 25.0;
+        // Pointing left: couple -10, R_A = 6, R_B = 4.
+        QTest::newRow("couple, pointing left")
+            << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"} << QStringList{"Fx1|5|5|2|"}
+            << QStringList{"Moment 1: (0.00 kNm) + (30.00 kNm) = 30.00 kNm",
+                           "Moment aus Fx1: (30.00 kNm) + (-10.00 kNm) = 20.00 kNm",
+                           "Moment 2: (20.00 kNm) + (-20.00 kNm) = 0.00 kNm", "",
+                           " Das Maximale Feldmoment (Mmax) beträgt: 30.00 kNm",
+                           " Die Maximale Querkraft (Vmax) beträgt: 6.00 kN"}
+            << 30.0;
+        // B at height 1 and the load at that height: couple 5 * 1 at 5 m, the
+        // counterforce's -5 * 1 at B. R_A = R_B = 5.
+        QTest::newRow("counterforce at its support")
+            << "10" << QStringList{"A|0||0", "B|10||1"} << QStringList{"Fz1|10|5"} << QStringList{"Fx1|5|5|1|[x]"}
+            << QStringList{"Moment 1: (0.00 kNm) + (25.00 kNm) = 25.00 kNm",
+                           "Moment aus Fx1: (25.00 kNm) + (5.00 kNm) = 30.00 kNm",
+                           "Moment 2: (30.00 kNm) + (-25.00 kNm) = 5.00 kNm",
+                           "Moment aus Gegenkraft: (5.00 kNm) + (-5.00 kNm) = 0.00 kNm", "",
+                           " Das Maximale Feldmoment (Mmax) beträgt: 30.00 kNm",
+                           " Die Maximale Querkraft (Vmax) beträgt: 5.00 kN"}
+            << 30.0;
+        // Left of the first support: 3 kN at 0 m, height 2, couple 6 at the
+        // start. R_B = (10 * 4 + 6) / 8 = 5.75, R_A = 4.25: 6 + 4.25 * 4 = 23.
+        QTest::newRow("couple at the start")
+            << "10" << QStringList{"A|2||0", "B|10||0"} << QStringList{"Fz1|10|6"} << QStringList{"Fx1|3|0|2|[x]"}
+            << QStringList{"Moment aus Fx1: (0.00 kNm) + (6.00 kNm) = 6.00 kNm",
+                           "Moment 1: (6.00 kNm) + (17.00 kNm) = 23.00 kNm",
+                           "Moment 2: (23.00 kNm) + (-23.00 kNm) = 0.00 kNm", "",
+                           " Das Maximale Feldmoment (Mmax) beträgt: 23.00 kNm",
+                           " Die Maximale Querkraft (Vmax) beträgt: 5.75 kN"}
+            << 23.0;
+    }
+    void momentLogOfTheTables()
+    {
+        QFETCH(QString, span);
+        QFETCH(QStringList, supports);
+        QFETCH(QStringList, pointLoads);
+        QFETCH(QStringList, horizontalLoads);
+        QFETCH(QStringList, lines);
+        QFETCH(double, maxMoment);
+        using namespace EditingTesting;
+        FakeDialogs dialogs;
+        Window1 window(WindowTesting::withDialogs(dialogs));
+        window.TextFieldStreckenLaenge()->setText(span);
+        FillTable(*window.ListBox2(), InputTable::Supports, supports);
+        FillTable(*window.ListBox1(), InputTable::PointLoads, pointLoads);
+        FillTable(*window.ListBox3(), InputTable::HorizontalLoads, horizontalLoads);
+        window.CalculateSupportReactions();
+        window.MomentenverlaufAnzeigen = true;
+        paint(window);
+        const QStringList actual = window.txtDebug()->toPlainText().split(LineEnd());
+        const QStringList expected =
+            QStringList{QStringLiteral("Berechnung der Momente aus den Querkraftflächen:")} + lines + QStringList{""};
+        for (qsizetype i = 0; i < std::min(actual.size(), expected.size()); ++i)
+            QCOMPARE(actual[i], expected[i]);
+        QCOMPARE(actual.size(), expected.size());
+        QVERIFY(std::abs(window.maxMomentWert - maxMoment) < 1e-9);
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void nothingFromStaleOrIndeterminateReactions()

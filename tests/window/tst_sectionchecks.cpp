@@ -1,6 +1,7 @@
 #include "editingtesting.h"
 #include "fakedialogs.h"
 #include "model/numbers.h"
+#include "model/readers.h"
 #include "window/controls.h"
 #include "window/listbox.h"
 #include "window/window1.h"
@@ -196,6 +197,41 @@ private slots:
         const QString log = window.txtDebug()->toPlainText();
         for (const QString& line : lines)
             QVERIFY2(log.contains(line + LineEnd()), qPrintable(log));
+    }
+
+    // A horizontal load at a height turns the beam: the check sizes for the
+    // moment with its couple. 10 kN at 5 m on 10 m, 5 kN at 5 m, height 2: a
+    // couple of 5 * 2 = 10 kNm at 5 m, so Md = 20 + 10 pointing right, 30 - 10
+    // pointing left (R_A = 4 or 6); Vd = 6 kN. At 235 that needs HEA 140.
+    void steelCheckCountsTheCoupleOfAHorizontalLoad_data()
+    {
+        QTest::addColumn<bool>("positive"); // "Positiv" after the user's click
+        QTest::newRow("checked by the user") << true;
+        QTest::newRow("cleared by the user") << false;
+    }
+    void steelCheckCountsTheCoupleOfAHorizontalLoad()
+    {
+        QFETCH(bool, positive);
+        using namespace EditingTesting;
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
+        ListBox& horizontal = *window.ListBox3();
+        FillTable(horizontal, InputTable::HorizontalLoads, {positive ? "Fx1|5|5|2|" : "Fx1|5|5|2|[x]"});
+        enterBeam(window, QStringLiteral("10"), {"Fz1|10|5"});
+        QVERIFY(WindowTesting::showActiveWindow(window));
+        ShowTable(window, horizontal);
+        ClickOnScreen(horizontal.viewport(), CellCentre(horizontal, 0, HorizontalLoadColumn::Positive));
+        QCOMPARE(horizontal.cellChecked(0, HorizontalLoadColumn::Positive), positive);
+        QCOMPARE(window.ListBox2()->cellText(0, SupportColumn::Reaction), QString(positive ? "4" : "6"));
+
+        QVERIFY(shipped.showLogPage());
+        window.PopupMenuMindeststreckgrenze()->lineEdit()->setText(QStringLiteral("235"));
+        QTest::mouseClick(window.Button12(), Qt::LeftButton);
+        const QString log = window.txtDebug()->toPlainText();
+        QVERIFY2(log.contains(QStringLiteral("  Md (Maximales Moment): 30.00 kNm") + LineEnd()), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("  Vd (Maximale Querkraft): 6.00 kN") + LineEnd()), qPrintable(log));
+        QCOMPARE(steelProposals(log).value(0), QStringLiteral("HEA 140"));
     }
 
     void steelCheckAfterAFailedCalculation()
