@@ -5,6 +5,7 @@
 
 #include "model/numbers.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -172,6 +173,18 @@ QImage paintWith(const SketchModel& model, PainterGfx::Speed speed, QImage::Form
     painter.translate(offset);
     PainterGfx gfx(painter, cache, speed);
     return drawModel(gfx, model, diagrams) ? image : QImage();
+}
+
+// A field of /proc/self/status in KiB, or -1.
+qint64 statusKiB(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.read(1 << 16).split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    return -1;
 }
 
 void compareImages(const QImage& plain, const QImage& other, int paint)
@@ -370,62 +383,56 @@ private slots:
         QCOMPARE(painters.bandedPaints(), 0);
     }
 
-    // The bands' canvases, each as large as the target, fit in 32 MiB
-    // together: a target of 1100 x 884 (3.7 MiB a canvas) gets all 8 bands,
-    // one of 2200 x 1700 (14.3 MiB) 2, and one of 3000 x 2000 (22.9 MiB),
-    // where not even two fit, one painter; after a smaller paint the bands
-    // hold what it needs and nothing of the larger one.
-    void bandCanvasesFitTheBudget_data()
+    // The bands paint on the target's own pixels, whatever its size: the
+    // first banded paint of a window, of a large canvas and of 4K, after
+    // smaller ones, raises the process's peak memory (reset before the
+    // paint) by less than half the target, where a canvas for each band
+    // would take several targets' worth, and shows what one painter paints.
+    // On a window's size the bound is 6 MiB: what the paint allocates
+    // besides pixels, all of it fresh memory under the address sanitizer.
+    void bandsNeedNoMemoryOfTheTargetsSize_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("banded");
-        QTest::addColumn<qsizetype>("canvasBytes"); // of the paint, at most
-        QTest::newRow("window") << QSize(1100, 884) << true << qsizetype(8) * 1100 * 884 * 4;
-        QTest::newRow("large") << QSize(2200, 1700) << true << qsizetype(2) * 2200 * 1700 * 4;
-        QTest::newRow("too large for two") << QSize(3000, 2000) << false << qsizetype(0);
+        QTest::newRow("window") << QSize(1100, 884);
+        QTest::newRow("large") << QSize(2200, 1700);
+        QTest::newRow("4K") << QSize(3840, 2160);
     }
 
-    void bandCanvasesFitTheBudget()
+    void bandsNeedNoMemoryOfTheTargetsSize()
     {
         QFETCH(QSize, size);
-        QFETCH(bool, banded);
-        QFETCH(qsizetype, canvasBytes);
+        QFile peak(QStringLiteral("/proc/self/clear_refs"));
+        if (!peak.open(QIODevice::WriteOnly))
+            QSKIP("the peak memory of this process cannot be reset here");
         BandPainters painters(8);
         PaintRecording recording;
         GfxTextCache metrics;
         SketchModel model = crowdedBeam();
-        model.width = size.width();
-        model.height = size.height();
-        // Whether the bands painted; where they did not, nothing was painted.
-        const auto paint = [&](const SketchModel& m) {
-            QImage image = backgroundFor(m, QImage::Format_ARGB32_Premultiplied, QPoint());
-            const QImage before = image;
+        // Threads, fonts and shaped texts first, on a smaller target, a few
+        // times: each paint may give a thread another band.
+        constexpr int SmallerPaints = 4;
+        for (int paint = 1; paint <= SmallerPaints + 1; ++paint) {
+            const QSize paintSize = paint <= SmallerPaints ? QSize(828, 705) : size;
+            model.width = paintSize.width();
+            model.height = paintSize.height();
+            QImage image = backgroundFor(model, QImage::Format_ARGB32_Premultiplied, QPoint());
             QPainter painter(&image);
             PainterGfx direct(painter, &metrics);
             recording.restart(direct);
-            drawModel(recording, m, std::nullopt);
-            const bool painted = painters.paint(recording, painter);
+            QVERIFY(drawModel(recording, model, std::nullopt));
+            QVERIFY(peak.write("5") == 1 && peak.flush());
+            const qint64 before = statusKiB("VmRSS");
+            QVERIFY(painters.paint(recording, painter));
+            const qint64 growth = statusKiB("VmHWM") - before;
             painter.end();
-            return painted || image == before ? std::optional(painted) : std::nullopt;
-        };
-        // All bands have a canvas of the design size first, then the larger paint.
-        SketchModel design = model;
-        design.width = 828;
-        design.height = 705;
-        QCOMPARE(paint(design), std::optional(true));
-        QCOMPARE(paint(model), std::optional(banded));
-        if (banded) {
-            QVERIFY(painters.canvasBytes() > 0);
-            QVERIFY(painters.canvasBytes() <= canvasBytes);
+            if (paint <= SmallerPaints)
+                continue;
+            const qint64 bound = std::max<qint64>(image.sizeInBytes() / 2 / 1024, 6 << 10);
+            QVERIFY2(before > 0 && growth < bound,
+                     qPrintable(QStringLiteral("%1 KiB more at the peak, at most %2").arg(growth).arg(bound)));
+            compareImages(paintWith(model, PainterGfx::Speed::Plain, image.format(), QPoint()), image, 1);
         }
-        QVERIFY(painters.canvasBytes() <= qsizetype(32) << 20);
-        QVERIFY(painters.heldBytes() <= qsizetype(32) << 20);
-        SketchModel small = model;
-        small.width = 400;
-        small.height = 300;
-        QCOMPARE(paint(small), std::optional(true));
-        QCOMPARE(painters.canvasBytes(), qsizetype(8) * 400 * 300 * 4);
-        QCOMPARE(painters.heldBytes(), qsizetype(8) * 400 * 300 * 4);
+        QCOMPARE(painters.bandedPaints(), SmallerPaints + 1);
     }
 
     // Band bounds cover the width in order, and where the work lies in a few
