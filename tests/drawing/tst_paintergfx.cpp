@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QTest>
 
 #include <random>
@@ -173,6 +174,45 @@ QImage paintWith(const SketchModel& model, PainterGfx::Speed speed, QImage::Form
     painter.translate(offset);
     PainterGfx gfx(painter, cache, speed);
     return drawModel(gfx, model, diagrams) ? image : QImage();
+}
+
+// Calls that reach the far columns of the target in its top rows, and
+// cross the sides of a system clip, among lines spread over the whole width
+// that give every band work of its own.
+void drawAtTheEdges(Gfx& g)
+{
+    const double w = g.width(), h = g.height();
+    g.setAntiAliasing(true);
+    g.setPenSize(1);
+    for (int i = 0; i < 300; ++i) {
+        g.setColor(RowColor{(i * 53) % 256, (i * 97) % 256, (i * 31) % 256, 120});
+        const double x = 2.3 + i * (w - 4) / 300;
+        g.drawLine(x, 25.5, x + 3.7, h - 20.25);
+    }
+    for (int i = 0; i < 40; ++i) {
+        g.setAntiAliasing(i % 2 == 0);
+        g.setPenSize(i % 3);
+        g.setColor(RowColor{(i * 71) % 256, 40, 200, 30});
+        g.drawLine(-7.3 + i * 0.37, 3.1 + i * 4.9, w + 3.3 - i * 0.7, h - 1.7 - i * 4.1);
+        g.drawLine(i * 15.3 + 0.4, -3.2, i * 14.1 + 9.7, h + 2.9);
+    }
+    g.setAntiAliasing(true);
+    g.setColor(RowColor{200, 30, 30, 90});
+    g.fillRect(13.25, 9.5, w - 26.5, h - 19.75);
+    g.fillOval(-20.5, h / 3, 60.3, 50.7);
+    g.setPenSize(3);
+    g.drawLine(-5.5, h - 3.3, w + 4.25, 17.75);
+    g.setPenSize(1);
+    g.setColor(RowColor{0, 0, 0, 0});
+    g.drawLine(1.5, 0, 1.5, 11.5);
+    g.drawLine(w - 0.5, 0.25, w - 0.5, 12.75);
+    g.setColor(RowColor{20, 120, 240, 60});
+    g.fillRect(w - 2.6, 0.4, 9, 7.3);
+    g.fillRect(-3.1, 1.7, 4.45, 5.2);
+    g.setColor(RowColor{250, 20, 20, 40});
+    g.setFontSize(16);
+    g.drawText(QStringLiteral("MW Fz1 Ω"), -4.5, 13);
+    g.drawText(QStringLiteral("Qz9 WM"), w - 50.25, 13);
 }
 
 // A field of /proc/self/status in KiB, or -1.
@@ -361,6 +401,52 @@ private slots:
                 return;
         }
         QCOMPARE(painters.bandedPaints(), 2);
+    }
+
+    // Bands paint what one painter paints where Qt cuts shapes: at the far
+    // columns of the target, whose top rows the bands share out among
+    // themselves, and at the sides of a system clip (the part of a window
+    // being repainted), at an offset too.
+    void bandsPaintTheEdgesAsOnePainter_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QRect>("systemClip"); // none where null
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("far columns") << QImage::Format_ARGB32_Premultiplied << QRect() << QPoint();
+        QTest::newRow("system clip") << QImage::Format_RGB32 << QRect(37, 21, 500, 150) << QPoint();
+        QTest::newRow("system clip, offset") << QImage::Format_ARGB32 << QRect(3, 30, 590, 160) << QPoint(5, 23);
+    }
+
+    void bandsPaintTheEdgesAsOnePainter()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(QRect, systemClip);
+        QFETCH(QPoint, offset);
+        const auto target = [&] {
+            QImage image(600 + offset.x(), 200 + offset.y(), format);
+            image.fill(Qt::transparent);
+            if (!systemClip.isNull())
+                image.paintEngine()->setSystemClip(systemClip);
+            return image;
+        };
+        QImage plain = target();
+        {
+            QPainter painter(&plain);
+            painter.translate(offset);
+            PainterGfx gfx(painter, nullptr, PainterGfx::Speed::Plain);
+            drawAtTheEdges(gfx);
+        }
+        QImage banded = target();
+        QPainter painter(&banded);
+        painter.translate(offset);
+        PainterGfx direct(painter);
+        PaintRecording recording;
+        recording.restart(direct);
+        drawAtTheEdges(recording);
+        BandPainters painters(8);
+        QVERIFY(painters.paint(recording, painter));
+        painter.end();
+        compareImages(plain, banded, 1);
     }
 
     // Where bands cannot paint what the painter would (a clip of its own),
