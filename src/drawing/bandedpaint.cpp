@@ -11,6 +11,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -250,12 +251,13 @@ void PaintRecording::replay(Gfx& g, const Op& op, bool ownPaths) const
     }
 }
 
-void PaintRecording::replay(PainterGfx& g, const std::vector<Columns>& ranges) const
+void PaintRecording::replay(PainterGfx& g, const Band& band) const
 {
     double limitLeft = 0, limitRight = -1;
+    bool clipped = true;
     for (const Op& op : m_ops) {
         double left = Everywhere, right = -Everywhere;
-        for (const Columns& range : ranges) {
+        for (const Columns& range : band.ranges) {
             if (op.right >= range.left && op.left < range.right) {
                 left = std::min(left, range.left);
                 right = std::max(right, range.right);
@@ -267,6 +269,13 @@ void PaintRecording::replay(PainterGfx& g, const std::vector<Columns>& ranges) c
             g.setColumns(left, right);
             limitLeft = left;
             limitRight = right;
+        }
+        // A call touches the columns from its left bound less one pixel up
+        // to its right bound.
+        const bool alone = op.left >= band.alone.left && op.right < band.alone.right;
+        if (alone == clipped) {
+            g.setClipping(!alone);
+            clipped = !alone;
         }
         replay(g, op, true);
     }
@@ -354,6 +363,7 @@ struct Slot
     QString fontText;
     QFont font;
     GfxTextCache cache;
+    size_t band = 0; // painted last: its texts are shaped here already
 };
 
 // The slot of this thread, made with its first band and ended on the thread
@@ -392,25 +402,43 @@ struct BandPainters::Job
     Qt::LayoutDirection direction = Qt::LeftToRight;
     struct Band
     {
-        QRegion pixels;                           // of the target that the band paints
-        std::vector<PaintRecording::Columns> columns; // of the recording that they lie in
+        QRegion pixels;               // of the target that the band paints
+        PaintRecording::Band columns; // of the recording that they lie in
     };
     std::vector<Band> bands;
-    QSemaphore done; // a band painted
+    std::unique_ptr<std::atomic<bool>[]> taken; // by a thread, for each band
+    QSemaphore done;                            // a band painted
 
-    void paintBand(size_t i) const
+    // Paints a band that no other thread has taken: the one this thread
+    // painted last where it is free, whose texts it has shaped already.
+    void paintABand()
     {
-        const Band& band = bands[i];
         Slot& slot = threadSlot();
+        size_t i = slot.band;
+        if (i >= bands.size() || taken[i].exchange(true))
+            for (i = 0; i < bands.size() && taken[i].exchange(true); ++i) {
+            }
+        if (i < bands.size()) {
+            slot.band = i;
+            paintBand(bands[i], slot);
+        }
+        done.release();
+    }
+
+    void paintBand(const Band& band, Slot& slot) const
+    {
         if (slot.fontText != font) {
             slot.fontText = font;
             slot.font.fromString(font);
         }
-        // The target's own pixels, not a copy: the image shares them and never detaches.
+        // The target's own pixels, not a copy: the image shares them and
+        // never detaches. Its system clip gives it the target's sides, for
+        // the calls painted without the band's clip.
         QImage view(pixels, size.width(), size.height(), bytesPerLine, format);
         if (!systemClip.isEmpty())
             view.paintEngine()->setSystemClip(systemClip);
         QPainter painter(&view);
+        // Before the adapter is made: with a clip it paints every shape whole.
         painter.setClipRegion(band.pixels);
         painter.setFont(slot.font);
         painter.setLayoutDirection(direction);
@@ -489,7 +517,8 @@ bool BandPainters::start(const PaintRecording& recording, QPainter& painter)
     // area. So the first band lends each other band one pixel of the
     // area's left column, and the last band one of its right column, each
     // in the band's own row; a band paints there every call that touches
-    // that column, and no two bands paint the same pixel.
+    // that column, and no two bands paint the same pixel. What a band
+    // paints in every row is its columns less those far ones.
     const size_t count = columns.size();
     const int farLeft = area.left(), farRight = area.right();
     const auto pixel = [](int x, int y) { return QRegion(x, y, 1, 1); };
@@ -503,27 +532,26 @@ bool BandPainters::start(const PaintRecording& recording, QPainter& painter)
         const auto [left, right] = columns[i];
         const int row = area.top() + static_cast<int>(i);
         band.pixels = QRegion(left, area.top(), right - left, area.height());
-        band.columns.push_back(recorded(left, right));
+        band.columns.alone = recorded(left == farLeft ? left + 1 : left, right - 1 == farRight ? right - 1 : right);
+        band.columns.ranges.push_back(recorded(left, right));
         if (i == 0) {
             band.pixels -= QRegion(farLeft, area.top() + 1, 1, static_cast<int>(count) - 1);
         } else {
             band.pixels += pixel(farLeft, row);
-            band.columns.push_back(recorded(farLeft, farLeft + 1));
+            band.columns.ranges.push_back(recorded(farLeft, farLeft + 1));
         }
         if (i + 1 == count) {
             band.pixels -= QRegion(farRight, area.top(), 1, static_cast<int>(count) - 1);
         } else {
             band.pixels += pixel(farRight, row);
-            band.columns.push_back(recorded(farRight, farRight + 1));
+            band.columns.ranges.push_back(recorded(farRight, farRight + 1));
         }
     }
+    job->taken = std::make_unique<std::atomic<bool>[]>(count);
     m_job = std::move(job);
     ++m_bandedPaints;
     for (size_t i = 0; i < count; ++i)
-        pool->start([job = m_job.get(), i] {
-            job->paintBand(i);
-            job->done.release();
-        });
+        pool->start([job = m_job.get()] { job->paintABand(); });
     return true;
 }
 

@@ -50,10 +50,21 @@ public:
     {
         double left, right;
     };
-    // Paints every call that can touch one of the column ranges, in the
+    // What one band paints: the columns it paints in every row, and the
+    // ranges of columns that it paints in some rows at least, the first of
+    // them its own.
+    struct Band
+    {
+        Columns alone;
+        std::vector<Columns> ranges;
+    };
+    // Paints every call that can touch one of the band's ranges, in the
     // order they were made, each asked for only the ranges it touches (from
-    // the first of them to the last). Several threads may do so at once.
-    void replay(PainterGfx& g, const std::vector<Columns>& ranges) const;
+    // the first of them to the last). A call that lies wholly within the
+    // columns the band paints alone is painted with the painter's own clip
+    // off, as one painter paints it; every other with the clip on. Several
+    // threads may do so at once.
+    void replay(PainterGfx& g, const Band& band) const;
     void replay(Gfx& g) const;
     // Column bounds of at most the given number of bands across the width,
     // the first from 0, the last up to the width, that each paint about as
