@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPaintEngine>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QTest>
 
 #include <random>
@@ -467,6 +469,39 @@ private slots:
         painter.end();
         QCOMPARE(image, before);
         QCOMPARE(painters.bandedPaints(), 0);
+    }
+
+    // Without a second thread to paint on, the bands leave the painting to
+    // one painter: where one band is asked for, and while Qt's pool is held
+    // to one thread (as it is until the window's first paint).
+    void bandsNeedASecondThread_data()
+    {
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<int>("poolThreads"); // 0: as many as it has
+        QTest::newRow("one band") << 1 << 0;
+        QTest::newRow("pool of one thread") << 8 << 1;
+    }
+
+    void bandsNeedASecondThread()
+    {
+        QFETCH(int, bands);
+        QFETCH(int, poolThreads);
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const auto restore = qScopeGuard([pool, threads = pool->maxThreadCount()] { pool->setMaxThreadCount(threads); });
+        if (poolThreads > 0)
+            pool->setMaxThreadCount(poolThreads);
+        QImage image(600, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const QImage before = image;
+        QPainter painter(&image);
+        PainterGfx direct(painter);
+        PaintRecording recording;
+        recording.restart(direct);
+        drawAtTheEdges(recording);
+        BandPainters painters(bands);
+        QVERIFY(!painters.paint(recording, painter));
+        painter.end();
+        QCOMPARE(image, before);
     }
 
     // The bands paint on the target's own pixels, whatever its size: the
