@@ -438,7 +438,8 @@ struct BandPainters::Job
         if (!systemClip.isEmpty())
             view.paintEngine()->setSystemClip(systemClip);
         QPainter painter(&view);
-        // Before the adapter is made: with a clip it paints every shape whole.
+        // The clip comes before the adapter: on a clipped painter it cuts no
+        // fill into strips, which would take clips of their own.
         painter.setClipRegion(band.pixels);
         painter.setFont(slot.font);
         painter.setLayoutDirection(direction);
