@@ -5,16 +5,15 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
+#include <QSemaphore>
 #include <QThread>
-
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <cstring>
 #include <limits>
-#include <mutex>
 
 namespace {
 
@@ -51,10 +50,6 @@ constexpr double Everywhere = std::numeric_limits<double>::max();
 // calls that cross bands are painted in each of them.
 constexpr int MostBands = 8;
 
-// What the canvases of all bands may take together: a canvas is as large as
-// the target, so a large target gets fewer bands, and one that not even two
-// canvases fit in is painted by one painter.
-constexpr qsizetype CanvasBudget = qsizetype(32) << 20;
 
 } // namespace
 
@@ -256,11 +251,34 @@ void PaintRecording::replay(Gfx& g, const Op& op, bool ownPaths) const
     }
 }
 
-void PaintRecording::replay(Gfx& g, double left, double right) const
+void PaintRecording::replay(PainterGfx& g, const Band& band) const
 {
-    for (const Op& op : m_ops)
-        if (op.right >= left && op.left < right)
-            replay(g, op, true);
+    double limitLeft = 0, limitRight = -1;
+    bool clipped = true;
+    for (const Op& op : m_ops) {
+        double left = Everywhere, right = -Everywhere;
+        for (const Columns& range : band.ranges) {
+            if (op.right >= range.left && op.left < range.right) {
+                left = std::min(left, range.left);
+                right = std::max(right, range.right);
+            }
+        }
+        if (left >= right)
+            continue;
+        if (left != limitLeft || right != limitRight) {
+            g.setColumns(left, right);
+            limitLeft = left;
+            limitRight = right;
+        }
+        // A call touches the columns from its left bound less one pixel up
+        // to its right bound.
+        const bool alone = op.left >= band.alone.left && op.right < band.alone.right;
+        if (alone == clipped) {
+            g.setClipping(!alone);
+            clipped = !alone;
+        }
+        replay(g, op, true);
+    }
 }
 
 void PaintRecording::replay(Gfx& g) const
@@ -336,14 +354,37 @@ std::vector<int> PaintRecording::bandBounds(int bands) const
     return cut(low);
 }
 
-// What one thread keeps from paint to paint.
-struct BandPainters::Slot
+namespace {
+
+// What a thread of the pool keeps from paint to paint: fonts and shaped
+// texts belong to the thread that made them.
+struct Slot
 {
     QString fontText;
     QFont font;
     GfxTextCache cache;
-    QImage canvas;
+    size_t band = 0; // painted last: its texts are shaped here already
 };
+
+// The slot of this thread, made with its first band and ended on the thread
+// as it finishes, before Qt ends the thread's own font caches.
+Slot& threadSlot()
+{
+    thread_local Slot* slot = nullptr;
+    thread_local QMetaObject::Connection ending;
+    if (!slot) {
+        slot = new Slot;
+        // Without a context object the call is made on the finishing thread.
+        ending = QObject::connect(QThread::currentThread(), &QThread::finished, [] {
+            QObject::disconnect(ending);
+            delete slot;
+            slot = nullptr;
+        });
+    }
+    return *slot;
+}
+
+} // namespace
 
 // What every band of one paint needs.
 struct BandPainters::Job
@@ -352,123 +393,60 @@ struct BandPainters::Job
     // The target's pixels, taken once: QImage's own accessors may write to
     // the image's data, which threads must not do at the same time.
     uchar* pixels = nullptr;
+    QSize size;
     qsizetype bytesPerLine = 0;
     QImage::Format format = QImage::Format_Invalid;
-    QRect area;             // of the target that the painter may paint on
+    QRegion systemClip;     // of the target's painter, in device pixels; empty: none
     QPoint shift;           // of the recording's origin on the target
     QString font;           // the painter's font, as text: a QFont belongs to one thread
     Qt::LayoutDirection direction = Qt::LeftToRight;
-    std::vector<int> bounds; // band i has the recording's columns bounds[i] up to bounds[i + 1]
-
-    // A band's canvas covers the area as the target does, so that Qt cuts
-    // off at the area's edges what it would cut off on the target.
-    void paintBand(int band, Slot& slot) const
+    struct Band
     {
-        const size_t i = static_cast<size_t>(band);
-        // A thread without a band this time lets go of its canvas: all
-        // canvases together stay within the budget.
-        if (i + 1 >= bounds.size()) {
-            slot.canvas = QImage();
-            return;
+        QRegion pixels;               // of the target that the band paints
+        PaintRecording::Band columns; // of the recording that they lie in
+    };
+    std::vector<Band> bands;
+    std::unique_ptr<std::atomic<bool>[]> taken; // by a thread, for each band
+    QSemaphore done;                            // a band painted
+
+    // Paints a band that no other thread has taken: the one this thread
+    // painted last where it is free, whose texts it has shaped already.
+    void paintABand()
+    {
+        Slot& slot = threadSlot();
+        size_t i = slot.band;
+        if (i >= bands.size() || taken[i].exchange(true))
+            for (i = 0; i < bands.size() && taken[i].exchange(true); ++i) {
+            }
+        if (i < bands.size()) {
+            slot.band = i;
+            paintBand(bands[i], slot);
         }
-        const int left = i == 0 ? area.left() : std::max(area.left(), bounds[i] + shift.x());
-        const int right = i + 2 == bounds.size() ? area.right() + 1 : std::min(area.right() + 1, bounds[i + 1] + shift.x());
-        if (left >= right)
-            return;
-        if (slot.canvas.size() != area.size() || slot.canvas.format() != format)
-            slot.canvas = QImage(area.size(), format);
-        QImage& canvas = slot.canvas;
+        done.release();
+    }
+
+    void paintBand(const Band& band, Slot& slot) const
+    {
         if (slot.fontText != font) {
             slot.fontText = font;
             slot.font.fromString(font);
         }
-        // The band's own pixels start as the target's, for what is translucent.
-        const size_t bytes = static_cast<size_t>(right - left) * 4;
-        const auto targetRow = [&](int y) {
-            return pixels + static_cast<ptrdiff_t>(y) * bytesPerLine + static_cast<ptrdiff_t>(left) * 4;
-        };
-        const auto canvasRow = [&](int y) {
-            return canvas.scanLine(y - area.top()) + static_cast<ptrdiff_t>(left - area.left()) * 4;
-        };
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::memcpy(canvasRow(y), targetRow(y), bytes);
-        {
-            QPainter painter(&canvas);
-            painter.setFont(slot.font);
-            painter.setLayoutDirection(direction);
-            painter.translate(shift - area.topLeft());
-            PainterGfx g(painter, &slot.cache);
-            g.setColumns(left - shift.x(), right - shift.x());
-            recording->replay(g, left - shift.x(), right - shift.x());
-        }
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::memcpy(targetRow(y), canvasRow(y), bytes);
+        // The target's own pixels, not a copy: the image shares them and
+        // never detaches. Its system clip gives it the target's sides, for
+        // the calls painted without the band's clip.
+        QImage view(pixels, size.width(), size.height(), bytesPerLine, format);
+        if (!systemClip.isEmpty())
+            view.paintEngine()->setSystemClip(systemClip);
+        QPainter painter(&view);
+        // The clip comes before the adapter: on a clipped painter it cuts no
+        // fill into strips, which would take clips of their own.
+        painter.setClipRegion(band.pixels);
+        painter.setFont(slot.font);
+        painter.setLayoutDirection(direction);
+        painter.translate(shift);
+        PainterGfx g(painter, &slot.cache);
+        recording->replay(g, band.columns);
     }
-};
-
-// A thread that paints one band of each paint it is given.
-class BandPainters::Worker
-{
-public:
-    Worker()
-    {
-        m_thread.reset(QThread::create([this] { run(); }));
-        m_thread->start();
-    }
-    ~Worker()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_quit = true;
-        }
-        m_wake.notify_one();
-        m_thread->wait();
-    }
-
-    void start(const Job& job, int band)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_job = &job;
-            m_band = band;
-        }
-        m_wake.notify_one();
-    }
-
-    void wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return !m_job; });
-    }
-
-    // The bytes of its canvas, as of its last band.
-    qsizetype heldBytes() const { return m_held; }
-
-private:
-    void run()
-    {
-        Slot slot; // made and ended on this thread, as its fonts must be
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_job || m_quit; });
-            if (m_quit)
-                return;
-            lock.unlock();
-            m_job->paintBand(m_band, slot);
-            m_held = slot.canvas.sizeInBytes();
-            lock.lock();
-            m_job = nullptr;
-            m_done.notify_one();
-        }
-    }
-
-    std::unique_ptr<QThread> m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
-    const Job* m_job = nullptr;
-    int m_band = 0;
-    bool m_quit = false;
-    std::atomic<qsizetype> m_held{0};
 };
 
 BandPainters::BandPainters(int bands)
@@ -481,20 +459,13 @@ BandPainters::~BandPainters()
     finish();
 }
 
-qsizetype BandPainters::heldBytes() const
-{
-    qsizetype bytes = 0;
-    for (const auto& worker : m_workers)
-        bytes += worker->heldBytes();
-    return bytes;
-}
-
 bool BandPainters::start(const PaintRecording& recording, QPainter& painter)
 {
     finish();
     QPaintEngine* engine = painter.paintEngine();
-    if (m_bands < 2 || !engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-        || engine->paintDevice()->devType() != QInternal::Image)
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (m_bands < 2 || pool->maxThreadCount() < 2 || !engine || engine->type() != QPaintEngine::Raster
+        || !engine->paintDevice() || engine->paintDevice()->devType() != QInternal::Image)
         return false;
     auto* image = static_cast<QImage*>(engine->paintDevice());
     const QTransform toDevice = painter.deviceTransform();
@@ -517,28 +488,71 @@ bool BandPainters::start(const PaintRecording& recording, QPainter& painter)
     job->recording = &recording;
     // The painter has made the pixels its own already: constBits does not copy them.
     job->pixels = const_cast<uchar*>(image->constBits());
+    job->size = image->size();
     job->bytesPerLine = image->bytesPerLine();
     job->format = image->format();
+    job->systemClip = systemClip;
     job->shift = QPoint(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
     job->direction = painter.layoutDirection();
-    job->area = systemClip.isEmpty() ? image->rect() : systemClip.boundingRect().intersected(image->rect());
-    if (job->area.isEmpty()) {
+    // What the painter may paint on: what Qt takes for the device's sides.
+    const QRect area = systemClip.isEmpty() ? image->rect() : systemClip.boundingRect().intersected(image->rect());
+    if (area.isEmpty()) {
         ++m_bandedPaints;
         return true;
     }
-    const qsizetype canvasBytes = qsizetype(job->area.width()) * job->area.height() * 4;
-    const int bandsThatFit = static_cast<int>(std::min<qsizetype>(m_bands, CanvasBudget / canvasBytes));
-    if (bandsThatFit < 2)
+    // Each band's columns of the area, where the recording's bands cross it.
+    // Every band but one needs a row of its own (see below).
+    const std::vector<int> bounds = recording.bandBounds(std::min(m_bands, area.height()));
+    std::vector<std::pair<int, int>> columns;
+    for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+        const int left = i == 0 ? area.left() : std::max(area.left(), bounds[i] + job->shift.x());
+        const int right = i + 2 == bounds.size() ? area.right() + 1 : std::min(area.right() + 1, bounds[i + 1] + job->shift.x());
+        if (left < right)
+            columns.emplace_back(left, right);
+    }
+    if (columns.size() < 2)
         return false;
-    job->bounds = recording.bandBounds(bandsThatFit);
-    const size_t bands = job->bounds.size() - 1;
-    m_canvasBytes = canvasBytes * static_cast<qsizetype>(bands);
-    while (m_workers.size() < bands)
-        m_workers.push_back(std::make_unique<Worker>());
+    // Qt rasterises wide lines and rectangles within the bounding rectangle
+    // of the clip, and anti-aliases what it cuts there otherwise than what
+    // the device's sides cut: every band's clip must reach across the whole
+    // area. So the first band lends each other band one pixel of the
+    // area's left column, and the last band one of its right column, each
+    // in the band's own row; a band paints there every call that touches
+    // that column, and no two bands paint the same pixel. What a band
+    // paints in every row is its columns less those far ones.
+    const size_t count = columns.size();
+    const int farLeft = area.left(), farRight = area.right();
+    const auto pixel = [](int x, int y) { return QRegion(x, y, 1, 1); };
+    const auto recorded = [&](int left, int right) {
+        return PaintRecording::Columns{static_cast<double>(left - job->shift.x()),
+                                       static_cast<double>(right - job->shift.x())};
+    };
+    job->bands.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        Job::Band& band = job->bands[i];
+        const auto [left, right] = columns[i];
+        const int row = area.top() + static_cast<int>(i);
+        band.pixels = QRegion(left, area.top(), right - left, area.height());
+        band.columns.alone = recorded(left == farLeft ? left + 1 : left, right - 1 == farRight ? right - 1 : right);
+        band.columns.ranges.push_back(recorded(left, right));
+        if (i == 0) {
+            band.pixels -= QRegion(farLeft, area.top() + 1, 1, static_cast<int>(count) - 1);
+        } else {
+            band.pixels += pixel(farLeft, row);
+            band.columns.ranges.push_back(recorded(farLeft, farLeft + 1));
+        }
+        if (i + 1 == count) {
+            band.pixels -= QRegion(farRight, area.top(), 1, static_cast<int>(count) - 1);
+        } else {
+            band.pixels += pixel(farRight, row);
+            band.columns.ranges.push_back(recorded(farRight, farRight + 1));
+        }
+    }
+    job->taken = std::make_unique<std::atomic<bool>[]>(count);
     m_job = std::move(job);
     ++m_bandedPaints;
-    for (size_t band = 0; band < m_workers.size(); ++band)
-        m_workers[band]->start(*m_job, static_cast<int>(band));
+    for (size_t i = 0; i < count; ++i)
+        pool->start([job = m_job.get()] { job->paintABand(); });
     return true;
 }
 
@@ -546,8 +560,7 @@ void BandPainters::finish()
 {
     if (!m_job)
         return;
-    for (const auto& worker : m_workers)
-        worker->wait();
+    m_job->done.acquire(static_cast<int>(m_job->bands.size()));
     m_job.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class PainterGfx;
 class QPainter;
 
 // The calls of one paint, kept so that they can be painted afterwards, in
@@ -44,9 +45,26 @@ public:
     qsizetype size() const { return static_cast<qsizetype>(m_ops.size()); }
     // No more calls are kept until the next restart.
     void seal() { m_sealed = true; }
-    // Paints every call that can touch a column from left up to right, in
-    // the order they were made. Several threads may do so at once.
-    void replay(Gfx& g, double left, double right) const;
+    // Columns from left up to right.
+    struct Columns
+    {
+        double left, right;
+    };
+    // What one band paints: the columns it paints in every row, and the
+    // ranges of columns that it paints in some rows at least, the first of
+    // them its own.
+    struct Band
+    {
+        Columns alone;
+        std::vector<Columns> ranges;
+    };
+    // Paints every call that can touch one of the band's ranges, in the
+    // order they were made, each asked for only the ranges it touches (from
+    // the first of them to the last). A call that lies wholly within the
+    // columns the band paints alone is painted with the painter's own clip
+    // off, as one painter paints it; every other with the clip on. Several
+    // threads may do so at once.
+    void replay(PainterGfx& g, const Band& band) const;
     void replay(Gfx& g) const;
     // Column bounds of at most the given number of bands across the width,
     // the first from 0, the last up to the width, that each paint about as
@@ -84,20 +102,17 @@ private:
 };
 
 // Paints recordings on an image, or on a widget whose window is an image in
-// memory, in vertical bands on several threads. Each band is painted whole
-// calls at a time on a canvas of its own that covers what the painter may
-// paint on, as the target does, so that its pixels are those that one
-// painter would have painted: Qt rasterises a wide line or a rectangle fill
-// from device coordinates and cuts it at the device's sides, so a canvas
-// placed or cut otherwise would move pixels. All canvases together fit in a
-// fixed budget: a large target gets fewer bands, a very large one one
-// painter. The threads live as long as the object does; each keeps its own
-// fonts and shaped texts, and its canvas for the next paint of that size.
+// memory, in vertical bands on the threads of Qt's global pool. Every band
+// paints straight on the target's own pixels, through an image of the same
+// size, stride and system clip, clipped to its own columns: device
+// coordinates and what Qt cuts off at the device's sides are those of one
+// painter, so are the pixels, and no band needs memory of the target's size.
+// Each thread of the pool keeps its own fonts and shaped texts.
 class BandPainters
 {
 public:
-    // At most the given number of bands, one thread each; 0: as many as the
-    // machine has cores, up to 8.
+    // At most the given number of bands; 0: as many as the machine has
+    // cores, up to 8.
     explicit BandPainters(int bands = 0);
     ~BandPainters();
     BandPainters(const BandPainters&) = delete;
@@ -116,19 +131,10 @@ public:
     int bands() const { return m_bands; }
     // How many paints were painted in bands so far.
     int bandedPaints() const { return m_bandedPaints; }
-    // The bytes of the canvases of the bands of the last paint in bands.
-    qsizetype canvasBytes() const { return m_canvasBytes; }
-    // The bytes of the canvases that the threads keep, as of the last paint
-    // that finished.
-    qsizetype heldBytes() const;
 
 private:
-    struct Slot;
     struct Job;
-    class Worker;
     const int m_bands;
     int m_bandedPaints = 0;
-    qsizetype m_canvasBytes = 0;
-    std::vector<std::unique_ptr<Worker>> m_workers; // one for each band
-    std::unique_ptr<Job> m_job;                     // being painted
+    std::unique_ptr<Job> m_job; // being painted
 };

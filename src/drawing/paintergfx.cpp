@@ -502,6 +502,12 @@ void PainterGfx::setColumns(double left, double right)
         m_columns.emplace(left, right);
 }
 
+void PainterGfx::setClipping(bool on)
+{
+    flushLines();
+    m_painter.setClipping(on);
+}
+
 // Qt draws each glyph of a run on its own, at its own position: leaving out
 // glyphs changes nothing where they would not have drawn.
 void PainterGfx::drawGlyphsWithin(const QPointF& origin, const QGlyphRun& run,

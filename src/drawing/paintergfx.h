@@ -109,6 +109,9 @@ public:
     // painter's coordinates) is asked for: texts leave out the glyphs that
     // cannot. What they draw there stays as it was.
     void setColumns(double left, double right);
+    // Turns the painter's own clip off or on again for the calls that follow;
+    // the lines still waiting are drawn first, under the clip they were asked for.
+    void setClipping(bool on);
 
 private:
     enum class Mode { Stroke, Fill, Text };

@@ -5,7 +5,11 @@
 
 #include "model/numbers.h"
 
+#include <QFile>
 #include <QImage>
+#include <QPaintEngine>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QTest>
 
 #include <random>
@@ -172,6 +176,57 @@ QImage paintWith(const SketchModel& model, PainterGfx::Speed speed, QImage::Form
     painter.translate(offset);
     PainterGfx gfx(painter, cache, speed);
     return drawModel(gfx, model, diagrams) ? image : QImage();
+}
+
+// Calls that reach the far columns of the target in its top rows, and
+// cross the sides of a system clip, among lines spread over the whole width
+// that give every band work of its own.
+void drawAtTheEdges(Gfx& g)
+{
+    const double w = g.width(), h = g.height();
+    g.setAntiAliasing(true);
+    g.setPenSize(1);
+    for (int i = 0; i < 300; ++i) {
+        g.setColor(RowColor{(i * 53) % 256, (i * 97) % 256, (i * 31) % 256, 120});
+        const double x = 2.3 + i * (w - 4) / 300;
+        g.drawLine(x, 25.5, x + 3.7, h - 20.25);
+    }
+    for (int i = 0; i < 40; ++i) {
+        g.setAntiAliasing(i % 2 == 0);
+        g.setPenSize(i % 3);
+        g.setColor(RowColor{(i * 71) % 256, 40, 200, 30});
+        g.drawLine(-7.3 + i * 0.37, 3.1 + i * 4.9, w + 3.3 - i * 0.7, h - 1.7 - i * 4.1);
+        g.drawLine(i * 15.3 + 0.4, -3.2, i * 14.1 + 9.7, h + 2.9);
+    }
+    g.setAntiAliasing(true);
+    g.setColor(RowColor{200, 30, 30, 90});
+    g.fillRect(13.25, 9.5, w - 26.5, h - 19.75);
+    g.fillOval(-20.5, h / 3, 60.3, 50.7);
+    g.setPenSize(3);
+    g.drawLine(-5.5, h - 3.3, w + 4.25, 17.75);
+    g.setPenSize(1);
+    g.setColor(RowColor{0, 0, 0, 0});
+    g.drawLine(1.5, 0, 1.5, 11.5);
+    g.drawLine(w - 0.5, 0.25, w - 0.5, 12.75);
+    g.setColor(RowColor{20, 120, 240, 60});
+    g.fillRect(w - 2.6, 0.4, 9, 7.3);
+    g.fillRect(-3.1, 1.7, 4.45, 5.2);
+    g.setColor(RowColor{250, 20, 20, 40});
+    g.setFontSize(16);
+    g.drawText(QStringLiteral("MW Fz1 Ω"), -4.5, 13);
+    g.drawText(QStringLiteral("Qz9 WM"), w - 50.25, 13);
+}
+
+// A field of /proc/self/status in KiB, or -1.
+qint64 statusKiB(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.read(1 << 16).split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    return -1;
 }
 
 void compareImages(const QImage& plain, const QImage& other, int paint)
@@ -350,6 +405,52 @@ private slots:
         QCOMPARE(painters.bandedPaints(), 2);
     }
 
+    // Bands paint what one painter paints where Qt cuts shapes: at the far
+    // columns of the target, whose top rows the bands share out among
+    // themselves, and at the sides of a system clip (the part of a window
+    // being repainted), at an offset too.
+    void bandsPaintTheEdgesAsOnePainter_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QRect>("systemClip"); // none where null
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("far columns") << QImage::Format_ARGB32_Premultiplied << QRect() << QPoint();
+        QTest::newRow("system clip") << QImage::Format_RGB32 << QRect(37, 21, 500, 150) << QPoint();
+        QTest::newRow("system clip, offset") << QImage::Format_ARGB32 << QRect(3, 30, 590, 160) << QPoint(5, 23);
+    }
+
+    void bandsPaintTheEdgesAsOnePainter()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(QRect, systemClip);
+        QFETCH(QPoint, offset);
+        const auto target = [&] {
+            QImage image(600 + offset.x(), 200 + offset.y(), format);
+            image.fill(Qt::transparent);
+            if (!systemClip.isNull())
+                image.paintEngine()->setSystemClip(systemClip);
+            return image;
+        };
+        QImage plain = target();
+        {
+            QPainter painter(&plain);
+            painter.translate(offset);
+            PainterGfx gfx(painter, nullptr, PainterGfx::Speed::Plain);
+            drawAtTheEdges(gfx);
+        }
+        QImage banded = target();
+        QPainter painter(&banded);
+        painter.translate(offset);
+        PainterGfx direct(painter);
+        PaintRecording recording;
+        recording.restart(direct);
+        drawAtTheEdges(recording);
+        BandPainters painters(8);
+        QVERIFY(painters.paint(recording, painter));
+        painter.end();
+        compareImages(plain, banded, 1);
+    }
+
     // Where bands cannot paint what the painter would (a clip of its own),
     // they paint nothing and say so.
     void bandsLeaveClippedPaintersAlone()
@@ -370,62 +471,89 @@ private slots:
         QCOMPARE(painters.bandedPaints(), 0);
     }
 
-    // The bands' canvases, each as large as the target, fit in 32 MiB
-    // together: a target of 1100 x 884 (3.7 MiB a canvas) gets all 8 bands,
-    // one of 2200 x 1700 (14.3 MiB) 2, and one of 3000 x 2000 (22.9 MiB),
-    // where not even two fit, one painter; after a smaller paint the bands
-    // hold what it needs and nothing of the larger one.
-    void bandCanvasesFitTheBudget_data()
+    // Without a second thread to paint on, the bands leave the painting to
+    // one painter: where one band is asked for, and while Qt's pool is held
+    // to one thread (as it is until the window's first paint).
+    void bandsNeedASecondThread_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("banded");
-        QTest::addColumn<qsizetype>("canvasBytes"); // of the paint, at most
-        QTest::newRow("window") << QSize(1100, 884) << true << qsizetype(8) * 1100 * 884 * 4;
-        QTest::newRow("large") << QSize(2200, 1700) << true << qsizetype(2) * 2200 * 1700 * 4;
-        QTest::newRow("too large for two") << QSize(3000, 2000) << false << qsizetype(0);
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<int>("poolThreads"); // 0: as many as it has
+        QTest::newRow("one band") << 1 << 0;
+        QTest::newRow("pool of one thread") << 8 << 1;
     }
 
-    void bandCanvasesFitTheBudget()
+    void bandsNeedASecondThread()
+    {
+        QFETCH(int, bands);
+        QFETCH(int, poolThreads);
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const auto restore = qScopeGuard([pool, threads = pool->maxThreadCount()] { pool->setMaxThreadCount(threads); });
+        if (poolThreads > 0)
+            pool->setMaxThreadCount(poolThreads);
+        QImage image(600, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const QImage before = image;
+        QPainter painter(&image);
+        PainterGfx direct(painter);
+        PaintRecording recording;
+        recording.restart(direct);
+        drawAtTheEdges(recording);
+        BandPainters painters(bands);
+        QVERIFY(!painters.paint(recording, painter));
+        painter.end();
+        QCOMPARE(image, before);
+    }
+
+    // The bands paint on the target's own pixels, whatever its size: the
+    // first banded paint of a window, of a large canvas and of 4K, after
+    // smaller ones, raises the process's peak memory (reset before the
+    // paint) by less than half the target, where a canvas for each band
+    // would take several targets' worth, and shows what one painter paints.
+    // On a window's size the bound is 6 MiB: what the paint allocates
+    // besides pixels, all of it fresh memory under the address sanitizer.
+    void bandsNeedNoMemoryOfTheTargetsSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("window") << QSize(1100, 884);
+        QTest::newRow("large") << QSize(2200, 1700);
+        QTest::newRow("4K") << QSize(3840, 2160);
+    }
+
+    void bandsNeedNoMemoryOfTheTargetsSize()
     {
         QFETCH(QSize, size);
-        QFETCH(bool, banded);
-        QFETCH(qsizetype, canvasBytes);
+        QFile peak(QStringLiteral("/proc/self/clear_refs"));
+        if (!peak.open(QIODevice::WriteOnly))
+            QSKIP("the peak memory of this process cannot be reset here");
         BandPainters painters(8);
         PaintRecording recording;
         GfxTextCache metrics;
         SketchModel model = crowdedBeam();
-        model.width = size.width();
-        model.height = size.height();
-        // Whether the bands painted; where they did not, nothing was painted.
-        const auto paint = [&](const SketchModel& m) {
-            QImage image = backgroundFor(m, QImage::Format_ARGB32_Premultiplied, QPoint());
-            const QImage before = image;
+        // Threads, fonts and shaped texts first, on a smaller target, a few
+        // times: each paint may give a thread another band.
+        constexpr int SmallerPaints = 4;
+        for (int paint = 1; paint <= SmallerPaints + 1; ++paint) {
+            const QSize paintSize = paint <= SmallerPaints ? QSize(828, 705) : size;
+            model.width = paintSize.width();
+            model.height = paintSize.height();
+            QImage image = backgroundFor(model, QImage::Format_ARGB32_Premultiplied, QPoint());
             QPainter painter(&image);
             PainterGfx direct(painter, &metrics);
             recording.restart(direct);
-            drawModel(recording, m, std::nullopt);
-            const bool painted = painters.paint(recording, painter);
+            QVERIFY(drawModel(recording, model, std::nullopt));
+            QVERIFY(peak.write("5") == 1 && peak.flush());
+            const qint64 before = statusKiB("VmRSS");
+            QVERIFY(painters.paint(recording, painter));
+            const qint64 growth = statusKiB("VmHWM") - before;
             painter.end();
-            return painted || image == before ? std::optional(painted) : std::nullopt;
-        };
-        // All bands have a canvas of the design size first, then the larger paint.
-        SketchModel design = model;
-        design.width = 828;
-        design.height = 705;
-        QCOMPARE(paint(design), std::optional(true));
-        QCOMPARE(paint(model), std::optional(banded));
-        if (banded) {
-            QVERIFY(painters.canvasBytes() > 0);
-            QVERIFY(painters.canvasBytes() <= canvasBytes);
+            if (paint <= SmallerPaints)
+                continue;
+            const qint64 bound = std::max<qint64>(image.sizeInBytes() / 2 / 1024, 6 << 10);
+            QVERIFY2(before > 0 && growth < bound,
+                     qPrintable(QStringLiteral("%1 KiB more at the peak, at most %2").arg(growth).arg(bound)));
+            compareImages(paintWith(model, PainterGfx::Speed::Plain, image.format(), QPoint()), image, 1);
         }
-        QVERIFY(painters.canvasBytes() <= qsizetype(32) << 20);
-        QVERIFY(painters.heldBytes() <= qsizetype(32) << 20);
-        SketchModel small = model;
-        small.width = 400;
-        small.height = 300;
-        QCOMPARE(paint(small), std::optional(true));
-        QCOMPARE(painters.canvasBytes(), qsizetype(8) * 400 * 300 * 4);
-        QCOMPARE(painters.heldBytes(), qsizetype(8) * 400 * 300 * 4);
+        QCOMPARE(painters.bandedPaints(), SmallerPaints + 1);
     }
 
     // Band bounds cover the width in order, and where the work lies in a few
