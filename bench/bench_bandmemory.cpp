@@ -17,16 +17,10 @@
 
 namespace {
 
-// A field of /proc/self/status in MiB, or -1.
-double statusMiB(const QByteArray& field)
+// A field of /proc/self/status in MiB.
+double statusMiB(const char* field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toDouble() / 1024;
-    return -1;
+    return Bench::statusKilobytes(field) / 1024.0;
 }
 
 void paintCanvas(Window1& window, QSize size)

@@ -7,6 +7,8 @@
 //
 //   bench_update [megabytes (default 200)] [runs (default 5)]
 
+#include "benchmodel.h"
+
 #include "app/httpclient.h"
 #include "app/updatecheck.h"
 #include "window/dialogs.h"
@@ -122,19 +124,6 @@ public:
     QString saveFileName(const QString&, const QString&) override { return {}; }
 };
 
-// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
-qint64 StatusKilobytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 // From here on VmHWM counts the peak anew.
 void ResetPeakMemory()
 {
@@ -182,7 +171,7 @@ int main(int argc, char** argv)
     QList<double> peaks, stalls, seconds;
     for (int run = 0; run < runs; ++run) {
         QTest::qWait(100);
-        const qint64 idle = StatusKilobytes("VmRSS");
+        const qint64 idle = Bench::statusKilobytes("VmRSS");
         ResetPeakMemory();
 
         QuietDialogs dialogs;
@@ -205,7 +194,7 @@ int main(int argc, char** argv)
         ticks.stop();
         longestGap = std::max(longestGap, sinceTick.elapsed());
 
-        const double peak = (StatusKilobytes("VmHWM") - idle) / 1024.0;
+        const double peak = (Bench::statusKilobytes("VmHWM") - idle) / 1024.0;
         const qint64 saved = QFileInfo(QDir(desktop.path()).filePath(QStringLiteral("Quendrix.zip"))).size();
         std::printf("  run %d: %.2f s, peak %.1f MiB above the idle window's (%.1f MiB), longest event-loop gap %lld ms%s\n",
                     run + 1, clock.elapsed() / 1000.0, peak, idle / 1024.0, static_cast<long long>(longestGap),

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStyleFactory>
 #include <QList>
 
@@ -167,6 +168,19 @@ struct Offscreen
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 };
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
+inline qint64 statusKilobytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
 
 class Application : Offscreen, public QApplication
 {
