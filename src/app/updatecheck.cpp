@@ -1,12 +1,12 @@
 #include "app/updatecheck.h"
 
 #include "app/httpclient.h"
+#include "model/boundedread.h"
 #include "model/errors.h"
 #include "model/savefile.h"
 #include "window/dialogs.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 
@@ -30,15 +30,12 @@ const QString kFileSystemError = QStringLiteral("Ein Fehler beim Zugriff auf das
 // Larger than any setting an installer writes; a stray big file is no setting.
 constexpr qint64 kMaxSettingFileSize = 64 * 1024;
 
-// Empty when there is no such file. Only a regular file (after links) is
-// opened: a FIFO would wait for a writer, and a device never ends.
+// Empty when there is no such file, or none that a setting can be: only a
+// regular file of sane size is read.
 QString ReadSettingFile(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = file.read(kMaxSettingFileSize + 1);
-    return text.size() > kMaxSettingFileSize ? QString() : QString::fromUtf8(text);
+    const BoundedRead file = ReadRegularFile(path, kMaxSettingFileSize);
+    return file.failure == BoundedRead::Failure::None ? QString::fromUtf8(file.bytes) : QString();
 }
 
 // The body of the file asked for. No answer, or an error page, is a network error.

@@ -50,7 +50,6 @@ constexpr double Everywhere = std::numeric_limits<double>::max();
 // calls that cross bands are painted in each of them.
 constexpr int MostBands = 8;
 
-
 } // namespace
 
 void PaintRecording::restart(Gfx& metrics)

@@ -1,5 +1,6 @@
 #include "modelfile/modelfile.h"
 
+#include "model/boundedread.h"
 #include "model/savefile.h"
 #include "model/tablerows.h"
 
@@ -7,17 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -187,96 +181,6 @@ QString fileFailure(const QString& path, const QString& what, const QString& rea
 const QString CannotOpen = QStringLiteral("kann nicht geöffnet werden");
 const QString CannotRead = QStringLiteral("kann nicht gelesen werden");
 
-QString tooLarge(const QString& path, qint64 limit)
-{
-    constexpr qint64 MiB = 1024 * 1024;
-    const QString size = limit % MiB == 0 ? QStringLiteral("%1 MiB").arg(limit / MiB)
-                                          : QLocale(QLocale::German).toString(limit) + QStringLiteral(" Bytes");
-    return fileFailure(path, CannotRead, QStringLiteral("Sie ist größer als %1.").arg(size));
-}
-
-// The bytes of the file at `path`, or why it is not read.
-struct FileBytes
-{
-    QByteArray bytes;
-    QString failure;
-};
-
-#ifdef Q_OS_UNIX
-QString notRegular(const QString& path, mode_t mode)
-{
-    const QString kind = S_ISDIR(mode)                     ? QStringLiteral("ein Ordner, ")
-                         : S_ISFIFO(mode)                  ? QStringLiteral("eine benannte Pipe (FIFO), ")
-                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("ein Gerät, ")
-                         : S_ISSOCK(mode)                  ? QStringLiteral("ein Socket, ")
-                                                           : QString();
-    return fileFailure(path, CannotRead, QStringLiteral("Sie ist %1keine gewöhnliche Datei.").arg(kind));
-}
-
-// Only a regular file is read, and never more of it than the limit and one byte: a FIFO must not
-// block the window until a writer comes, a device or a file that grows must not fill the memory.
-FileBytes readModelFile(const QString& path, qint64 limit)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info{};
-    if (::stat(name.constData(), &info) != 0)
-        return {{}, fileFailure(path, CannotOpen, FileErrorReason(errno))};
-    if (!S_ISREG(info.st_mode))
-        return {{}, notRegular(path, info.st_mode)};
-    if (info.st_size > limit)
-        return {{}, tooLarge(path, limit)};
-    // What stands at the path may change between the look and the opening: the opening does not wait
-    // for a FIFO's writer, and the open file is looked at once more.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {{}, fileFailure(path, CannotOpen, FileErrorReason(errno))};
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    if (::fstat(fd, &info) != 0)
-        return {{}, fileFailure(path, CannotRead, FileErrorReason(errno))};
-    if (!S_ISREG(info.st_mode))
-        return {{}, notRegular(path, info.st_mode)};
-
-    // The size is only a first guess: files of the system report 0, and a file may grow meanwhile.
-    QByteArray bytes(std::min<qint64>(info.st_size, limit) + 1, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        if (total == bytes.size()) {
-            if (total > limit)
-                return {{}, tooLarge(path, limit)};
-            bytes.resize(std::min<qint64>(limit + 1, 2 * total + 65536));
-        }
-        const ssize_t count = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return {{}, fileFailure(path, CannotRead, FileErrorReason(errno))};
-        if (count == 0)
-            break;
-        total += count;
-    }
-    bytes.truncate(total);
-    return {bytes, {}};
-}
-#else
-FileBytes readModelFile(const QString& path, qint64 limit)
-{
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return {{}, fileFailure(path, CannotRead, QStringLiteral("Sie ist keine gewöhnliche Datei."))};
-    if (info.size() > limit)
-        return {{}, tooLarge(path, limit)};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, fileFailure(path, CannotOpen, file.errorString())};
-    QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {{}, fileFailure(path, CannotRead, file.errorString())};
-    if (bytes.size() > limit)
-        return {{}, tooLarge(path, limit)};
-    return {bytes, {}};
-}
-#endif
-
 } // namespace
 
 TableData& ModelFile::table(InputTable which)
@@ -427,9 +331,11 @@ ModelFileImport ImportModelFile(const QString& path, const ModelFileLimits& limi
     if (QFileInfo(path).fileName().section(u'.', -1).compare(u"csv", Qt::CaseInsensitive) != 0)
         return refused(ModelFileMessage::NotCsv);
 
-    const FileBytes file = readModelFile(path, limits.fileBytes);
-    if (!file.failure.isEmpty())
-        return refused(ModelFileMessage::ImportFailed + file.failure);
+    const BoundedRead file = ReadRegularFile(path, limits.fileBytes);
+    if (file.failure != BoundedRead::Failure::None)
+        return refused(ModelFileMessage::ImportFailed
+                       + fileFailure(path, file.failure == BoundedRead::Failure::Opening ? CannotOpen : CannotRead,
+                                     file.reason));
     return ParseModelFile(file.bytes, limits);
 }
 
