@@ -181,8 +181,7 @@ QString MomentLog(const MomentValues& moments, double maxMomentWert, double maxQ
     // result of the line before it.
     qsizetype n = 0;
     for (const MomentStep& step : moments.steps) {
-        const QString name =
-            step.couple < 0 ? QString::number(++n) : QStringLiteral("aus ") + moments.couples[step.couple].label;
+        const QString name = step.couples.isEmpty() ? QString::number(++n) : QStringLiteral("aus ") + step.couples;
         log += QStringLiteral("Moment ") + name + QStringLiteral(": (") + F(step.before) + QStringLiteral(" kNm) + (")
                + F(step.change) + QStringLiteral(" kNm) = ") + F(step.after) + QStringLiteral(" kNm") + eol;
     }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -436,119 +438,151 @@ QString AreaLog(const ShearModel& model, qint64 decimals)
 namespace {
 
 // Walks the pieces from the left, adding each area to the running moment and
-// each couple where it acts; every value on the way counts for the maximum.
+// the couples where they act. Every running value is a moment that the beam
+// carries, and only those count for the maximum.
 class MomentWalk
 {
 public:
-    MomentWalk(MomentValues& result, const ShearModel& model, const DiagramFrame& frame,
-               const QList<MomentCouple>& unordered, bool withSteps)
-        : r(result), frame(frame), couples(result.couples), withSteps(withSteps)
+    MomentWalk(MomentValues& result, const DiagramFrame& frame, const QList<MomentCouple>& couples, bool withSteps)
+        : r(result), frame(frame), couples(couples), withSteps(withSteps)
     {
-        couples = unordered;
-        std::stable_sort(couples.begin(), couples.end(),
-                         [](const MomentCouple& a, const MomentCouple& b) { return a.position < b.position; });
-        if (withSteps)
-            r.steps.reserve(model.pieces.size() + couples.size());
+        order.resize(couples.size());
+        std::iota(order.begin(), order.end(), qsizetype{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return couples[a].position < couples[b].position; });
     }
 
+    // The couples on an overhang left of the curve act before it begins, each
+    // where it stands; the curve starts with their moment.
     void start(const ShearPoint& first)
     {
         x = first.x;
-        r.points.append(MomentPoint{x, 0});
+        const double leftOfFirst = first.position - MergeTolerance;
+        while (next < size() && position(next) < leftOfFirst)
+            actTogether(nearNext(leftOfFirst), false);
+        actTogether(upTo(first.position + MergeTolerance), false);
+        r.points.append(MomentPoint{x, moment});
         marked = true;
-        couplesUpTo(first.position);
     }
 
+    // A couple inside a piece splits its area: the area up to the couple under
+    // the straight shear line, the couple, the rest of the area.
     void piece(const AreaPiece& piece)
     {
-        couplesUpTo(piece.leftPosition);
-        const double before = moment;
-        moment += piece.area;
-        reach(moment);
-        if (withSteps && moment != before)
-            r.steps.append(MomentStep{-1, before, piece.area, moment});
-        couplesInside(piece, before);
+        actTogether(upTo(piece.leftPosition + MergeTolerance), true);
+        const double inside = piece.rightPosition - MergeTolerance;
+        double taken = 0;                  // kNm of the piece's area added so far
+        double from = 0;                   // m from the piece's start, where that area ends
+        double drawnFrom = piece.drawnLeft; // kN, the shear there
+        while (next < size() && position(next) < inside) {
+            const double d = position(next) - piece.leftPosition;
+            const double drawn = piece.drawnLeft + (piece.drawnRight - piece.drawnLeft) * (d / piece.width);
+            const double part = 0.5 * (drawnFrom + drawn) * (d - from);
+            addArea(part);
+            taken += part;
+            from = d;
+            drawnFrom = drawn;
+            x = frame.xOf(position(next));
+            marked = false;
+            actTogether(nearNext(inside), true);
+        }
+        addArea(piece.area - taken);
         x = piece.rightEndX;
         marked = piece.kept;
         if (marked)
             r.points.append(MomentPoint{x, moment});
     }
 
+    // What is left stands at or right of the curve's end and acts there.
     void end(const ShearPoint& last)
     {
-        if (next == couples.size())
+        if (next == size())
             return;
         if (last.x != x) {
             x = last.x;
             marked = false;
         }
-        while (next < couples.size())
-            step(next++);
+        actTogether(size(), true);
     }
 
 private:
+    qsizetype size() const { return order.size(); }
+    const MomentCouple& couple(qsizetype k) const { return couples[order[k]]; }
+    double position(qsizetype k) const { return couple(k).position; }
+
+    // The end of the couples from next on that lie at or left of the limit.
+    qsizetype upTo(double limit) const
+    {
+        qsizetype end = next;
+        while (end < size() && position(end) <= limit)
+            ++end;
+        return end;
+    }
+
+    // The end of the couples from next on that lie closer than the tolerance
+    // to the first of them and left of the limit.
+    qsizetype nearNext(double limit) const
+    {
+        const double within = position(next) + MergeTolerance;
+        qsizetype end = next + 1;
+        while (end < size() && position(end) < within && position(end) < limit)
+            ++end;
+        return end;
+    }
+
     void reach(double value)
     {
         r.finite = r.finite && std::isfinite(value);
         r.maxMoment = std::max(r.maxMoment, std::abs(value));
     }
 
-    // The running moment steps at x: a point just left of the couple, unless
-    // one stands there, and one just right of it.
-    void step(qsizetype couple)
-    {
-        if (!marked)
-            r.points.append(MomentPoint{x, moment});
-        add(couple);
-        r.points.append(MomentPoint{x, moment});
-        marked = true;
-    }
-
-    void add(qsizetype couple)
+    void addArea(double area)
     {
         const double before = moment;
-        moment += couples[couple].moment;
+        moment += area;
         reach(moment);
-        if (withSteps)
-            r.steps.append(MomentStep{couple, before, couples[couple].moment, moment});
+        if (withSteps && moment != before)
+            r.steps.append(MomentStep{{}, before, area, moment});
     }
 
-    void couplesUpTo(double position)
+    // The couples from next to end act at x as one, by their sum in the order
+    // of the moment sum: drawn, the curve steps there unless the sum is 0.
+    void actTogether(qsizetype end, bool drawn)
     {
-        while (next < couples.size() && couples[next].position <= position + MergeTolerance)
-            step(next++);
-    }
-
-    // A couple inside a piece: the moment just left of it is the moment at the
-    // piece's start plus the area up to it, under the straight shear line. In
-    // the steps the piece keeps its whole area, and the couple follows it.
-    void couplesInside(const AreaPiece& piece, double atStart)
-    {
-        double couplesSoFar = 0;
-        while (next < couples.size() && couples[next].position < piece.rightPosition - MergeTolerance) {
-            const MomentCouple& couple = couples[next];
-            const double d = couple.position - piece.leftPosition;
-            const double drawn = piece.drawnLeft + (piece.drawnRight - piece.drawnLeft) * (d / piece.width);
-            const double left = atStart + 0.5 * (piece.drawnLeft + drawn) * d + couplesSoFar;
-            const double right = left + couple.moment;
-            couplesSoFar += couple.moment;
-            const double at = frame.xOf(couple.position);
-            reach(left);
-            reach(right);
-            r.points.append(MomentPoint{at, left});
-            r.points.append(MomentPoint{at, right});
-            add(next++);
+        if (end == next)
+            return;
+        std::sort(order.begin() + next, order.begin() + end);
+        double sum = 0;
+        for (qsizetype k = next; k < end; ++k)
+            sum += couple(k).moment;
+        const bool steps = drawn && sum != 0;
+        if (steps && !marked)
+            r.points.append(MomentPoint{x, moment});
+        const double before = moment;
+        moment += sum;
+        reach(moment);
+        if (withSteps) {
+            QString names = couple(next).label;
+            for (qsizetype k = next + 1; k < end; ++k)
+                names += QStringLiteral(" + ") + couple(k).label;
+            r.steps.append(MomentStep{names, before, sum, moment});
         }
+        if (steps) {
+            r.points.append(MomentPoint{x, moment});
+            marked = true;
+        }
+        next = end;
     }
 
     MomentValues& r;
     const DiagramFrame& frame;
-    QList<MomentCouple>& couples; // the result's, by position
+    const QList<MomentCouple>& couples;
     const bool withSteps;
-    qsizetype next = 0;          // the first couple not yet added
-    double moment = 0;           // kNm, the running moment at x
-    double x = 0;                // px, where the walk stands
-    bool marked = false;         // a moment point stands at x with the running moment
+    std::vector<qsizetype> order; // indices of the couples by position; a group in the order of the moment sum
+    qsizetype next = 0;           // the first couple in order not yet added
+    double moment = 0;            // kNm, the running moment at x
+    double x = 0;                 // px, where the walk stands
+    bool marked = false;          // a moment point stands at x with the running moment
 };
 
 } // namespace
@@ -559,7 +593,9 @@ MomentValues ComputeMomentValues(const ShearModel& model, const DiagramFrame& fr
     MomentValues result;
     if (model.points.isEmpty())
         return result;
-    MomentWalk walk(result, model, frame, couples, withSteps);
+    if (withSteps)
+        result.steps.reserve(model.pieces.size() + 2 * couples.size());
+    MomentWalk walk(result, frame, couples, withSteps);
     walk.start(model.points.first());
     for (const AreaPiece& piece : model.pieces)
         if (piece.width > 0)

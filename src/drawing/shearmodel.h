@@ -205,33 +205,34 @@ struct MomentPoint
 // One change of the running moment, as the moment log adds it up.
 struct MomentStep
 {
-    qsizetype couple = -1; // -1 for an area piece, else the couple's index in MomentValues::couples
+    QString couples;   // empty for (a part of) an area piece, else the names of the couples acting together, joined by " + "
     double before = 0; // kNm
-    double change = 0; // kNm, the piece's area or the couple
+    double change = 0; // kNm, the area or the sum of the couples
     double after = 0;  // kNm
 };
 
 struct MomentValues
 {
-    // The start of the polyline with moment 0, one point at the right end of
-    // every kept piece, and at every couple, where the curve steps, the moment
-    // just left of it (unless a point stands there already) and just right of
-    // it, both at the couple's x.
+    // The curve's points: its start, with the moment after the couples at or
+    // left of it; one point at the right end of every kept piece; and where
+    // couples step the curve, the moment just left of them (unless a point
+    // stands there already) and just right of them, both at their x.
     QList<MomentPoint> points;
-    // Every piece that changes the running moment and every couple, in the
-    // order added; only when asked for, since only the moment log reads them.
+    // Every change of the running moment, in the order added; only when asked
+    // for, since only the moment log reads them. Each running value is a
+    // moment that the beam carries.
     QList<MomentStep> steps;
-    QList<MomentCouple> couples; // by position, ties in the order of the moment sum
-    double maxMoment = 0; // kNm, largest absolute moment at the end of any piece, kept or not, and at any couple
+    double maxMoment = 0; // kNm, the largest absolute running value
     double scale = 1;     // px per kNm, keeps 50 px clear of the top
     bool finite = true;   // false: a sum overflowed; nothing may be shown
 };
 
-// Moments as running sums of the signed areas from the left, stepping by each
-// couple where it acts. Couples at or left of the polyline's first point step
-// at its start, those at or right of its last point at its end; a couple
-// closer than MergeTolerance to the end of a piece acts there. withSteps: list
-// the steps as well.
+// Moments as running sums of the signed areas from the left, stepping by the
+// couples where they act. Couples closer than MergeTolerance to each other or
+// to the end of a piece act together there, by their sum; a couple inside a
+// piece splits its area at the couple's x. Those at or left of the polyline's
+// first point act before the curve begins, those at or right of its last point
+// at its end. withSteps: list the steps as well.
 MomentValues ComputeMomentValues(const ShearModel& model, const DiagramFrame& frame,
                                  const QList<MomentCouple>& couples, bool withSteps = false);
 

@@ -100,11 +100,12 @@ private slots:
         // Couples at the start (x 0, left of A), inside the band (x 5) and at
         // the end (x 8): 3 * 2 = 6, -1 * 1 = -1, 2 * 0.5 = 1 kNm. q = 2 over
         // [2, 8], supports 2 and 8: R_B = (12 * 3 + 6 - 1 + 1) / 6 = 7, R_A = 5.
-        // The shear changes sign at 4.5: two pieces, and three couples.
+        // The shear changes sign at 4.5: two pieces, the second split by the
+        // couple inside it, and three couples.
         QTest::newRow("couples at the start, inside and at the end")
             << withHorizontalLoads(beam({{2, 5}, {8, 7}}, {}, {{2, 2, 6, false}}), {0, 0},
                                    {{3, 0, 2}, {-1, 5, 1}, {2, 8, 0.5}})
-            << 8.0 << 5;
+            << 8.0 << 6;
     }
     void momentLogChains()
     {
@@ -231,6 +232,55 @@ private slots:
             QCOMPARE(boxes[i].rect.left(), 607.0);
             QVERIFY(std::abs(boxes[i].rect.center().y() - (333 + moments[i + 1] * scale)) < 1e-9);
         }
+    }
+
+    // Dots, labels and the curve stand only at moments that the beam carries,
+    // on 10 m at 100 px per metre: a couple inside a piece steps the curve
+    // where it acts; couples at one x step it by their sum, not at all when it
+    // is 0; the curve begins with the moment of the couples left of it.
+    void dotsWhereTheBeamCarriesTheMoment_data()
+    {
+        QTest::addColumn<ShearLoads>("loads");
+        QTest::addColumn<QList<QPointF>>("dots"); // m, kNm
+        QTest::addColumn<QStringList>("labels");
+        // 10 kN at 2, 10 kN to the right at 6, height 3: couple 30. A = B = 5.
+        QTest::newRow("couple inside a piece")
+            << withHorizontalLoads(beam({{0, 5}, {10, 5}}, {{2, 10, false}}), {0, 0}, {{10, 6, 3}})
+            << QList<QPointF>{{0, 0}, {2, 10}, {6, -10}, {6, 20}, {10, 0}}
+            << QStringList{"10.00", "-10.00", "20.00"};
+        // 40 kN to the left at B, at B's height: -40 and the counterforce's +40 at B.
+        QTest::newRow("load and counterforce at one support")
+            << withHorizontalLoads(beam({{0, 5}, {10, 5}}, {{5, 10, false}}), {0, 1}, {{-40, 10, 1}})
+            << QList<QPointF>{{0, 0}, {5, 25}, {10, 0}} << QStringList{"25.00"};
+        // 3 kN to the right at 0, height 2, left of A at 2: the overhang carries 6.
+        QTest::newRow("couple left of the curve")
+            << withHorizontalLoads(beam({{2, 4.25}, {10, 5.75}}, {{6, 10, false}}), {0, 0}, {{3, 0, 2}})
+            << QList<QPointF>{{2, 6}, {6, 23}, {10, 0}} << QStringList{"6.00", "23.00"};
+    }
+    void dotsWhereTheBeamCarriesTheMoment()
+    {
+        QFETCH(ShearLoads, loads);
+        QFETCH(QList<QPointF>, dots);
+        QFETCH(QStringList, labels);
+        RecordingGfx gfx(1204, 600);
+        const DiagramOutputs out = DrawDiagrams(gfx, momentShown(loads, DiagramFrame{1204, 600, 333, 102, 10}));
+        double mmax = 0;
+        for (const QPointF& dot : dots)
+            mmax = std::max(mmax, std::abs(dot.y()));
+        QVERIFY(std::abs(out.maxMomentWert - mmax) < 1e-9);
+        const double scale = 550 / (2 * mmax);
+        const QList<GfxCall> drawn = gfx.callsOf(Kind::FillOval);
+        const QPainterPath curve = theCurve(gfx);
+        QCOMPARE(drawn.size(), dots.size());
+        QCOMPARE(curve.elementCount(), dots.size());
+        for (qsizetype i = 0; i < dots.size(); ++i) {
+            const QPointF point(102 + 100 * dots[i].x(), 333 + dots[i].y() * scale);
+            QVERIFY2(QLineF(drawn[i].rect.center(), point).length() < 1e-9, qPrintable(QString::number(i)));
+            QVERIFY(QLineF(QPointF(curve.elementAt(i)), point).length() < 1e-9);
+        }
+        QCOMPARE(boxesIn(gfx, saggingBox).size() + boxesIn(gfx, hoggingBox).size(), labels.size());
+        for (const QString& label : labels)
+            QCOMPARE(gfx.textCalls(label).size(), 1);
     }
 
     void peakOfAPartialLoadWhereTheClosedFormPutsIt()

@@ -1,9 +1,12 @@
 #include "beams.h"
 #include "drawing/diagrams.h"
+#include "drawing/recordinggfx.h"
+#include "model/numbers.h"
 #include "model/readers.h"
 #include "solver/supportreactions.h"
 #include "tableliterals.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -30,6 +33,90 @@ Moments momentsOf(const ShearLoads& loads, double span, qint64 width = 828)
     m.model = BuildShearModel(BuildLoadEntries(loads, m.frame), loads, m.frame, FirstPoint::LeftmostEntry);
     m.values = ComputeMomentValues(m.model, m.frame, loads.couples);
     return m;
+}
+
+// The statics of the beam from its forces alone, without the shear line: the
+// moment at a cut is that of the reactions, loads and couples left of it
+// (sagging positive, couples clockwise positive).
+struct Statics
+{
+    const ShearLoads& loads;
+
+    static double down(double magnitude, bool uplift) { return uplift ? -std::abs(magnitude) : std::abs(magnitude); }
+
+    // Just left of x, or just right of it: the forces at x count on the right.
+    double momentAt(double x, bool right) const
+    {
+        const auto leftOfCut = [&](double p) { return right ? p <= x : p < x; };
+        double m = 0;
+        for (const Support& s : loads.supports)
+            if (leftOfCut(s.position))
+                m += s.reaction * (x - s.position);
+        for (const Point& p : loads.pointLoads)
+            if (leftOfCut(p.position))
+                m -= down(p.force, p.uplift) * (x - p.position);
+        for (const Band& b : loads.distributedLoads) {
+            const double end = std::min(x, b.start + b.length);
+            if (end > b.start)
+                m -= down(b.intensity, b.uplift) * (end - b.start) * (x - (b.start + end) / 2);
+        }
+        for (const MomentCouple& c : loads.couples)
+            if (leftOfCut(c.position))
+                m += c.moment;
+        return m;
+    }
+
+    // The shear just right of x, upward positive.
+    double shearRightOf(double x) const
+    {
+        double v = 0;
+        for (const Support& s : loads.supports)
+            v += s.position <= x ? s.reaction : 0;
+        for (const Point& p : loads.pointLoads)
+            v -= p.position <= x ? down(p.force, p.uplift) : 0;
+        for (const Band& b : loads.distributedLoads)
+            v -= down(b.intensity, b.uplift) * std::clamp(x - b.start, 0.0, b.length);
+        return v;
+    }
+
+    // Where the moment can be largest: at every force, band end and couple,
+    // and where the straight shear line between them crosses zero.
+    QList<double> cuts() const
+    {
+        QList<double> at;
+        for (const Support& s : loads.supports)
+            at.append(s.position);
+        for (const Point& p : loads.pointLoads)
+            at.append(p.position);
+        for (const Band& b : loads.distributedLoads)
+            at << b.start << b.start + b.length;
+        for (const MomentCouple& c : loads.couples)
+            at.append(c.position);
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        const qsizetype forces = at.size();
+        for (qsizetype i = 1; i < forces; ++i) {
+            const double u = at[i - 1], v = at[i];
+            const double from = shearRightOf(u);
+            const double to = from + (shearRightOf((u + v) / 2) - from) * 2; // linear between forces
+            if ((from > 0 && to < 0) || (from < 0 && to > 0))
+                at.append(u + (v - u) * from / (from - to));
+        }
+        return at;
+    }
+
+    // Right of everything the moment of a beam in equilibrium is 0.
+    double beyondEveryForce() const
+    {
+        const QList<double> at = cuts();
+        return momentAt(*std::max_element(at.begin(), at.end()) + 1, true);
+    }
+};
+
+// A number as the log prints it.
+double printed(QString text)
+{
+    return text.remove(u'\'').toDouble();
 }
 
 } // namespace
@@ -124,10 +211,71 @@ private slots:
             << 8.0 << QList<double>{0, -13, -3, 0} << QList<double>{0, 6, 8, 8} << 13.0 << 6.0 << 5.0;
         // Supports at 2 and 10, 10 kN at 6, 3 kN to the right at 0, height 2:
         // couple 6 on the overhang, left of every vertical load. B = (40 + 6) / 8
-        // = 5.75, A = 4.25; M(2) = 6, M(6) = 6 + 4.25 * 4 = 23, M(10) = 23 - 5.75 * 4 = 0.
+        // = 5.75, A = 4.25; the overhang carries 6, so the curve begins with it:
+        // M(2) = 6, M(6) = 6 + 4.25 * 4 = 23, M(10) = 23 - 5.75 * 4 = 0.
         QTest::newRow("couple left of every vertical load")
             << withHorizontalLoads(beam({{2, 4.25}, {10, 5.75}}, {{6, 10, false}}), {0, 0}, {{3, 0, 2}}) << 10.0
-            << QList<double>{0, 6, 23, 0} << QList<double>{2, 2, 6, 10} << 23.0 << 6.0 << 5.75;
+            << QList<double>{6, 23, 0} << QList<double>{2, 6, 10} << 23.0 << 6.0 << 5.75;
+        // As before, and -2 kN at 1, height 4: couple -8. The overhang carries 6
+        // on (0, 1) and -2 on (1, 2). B = (40 + 6 - 8) / 8 = 4.75, A = 5.25:
+        // M(2) = -2, M(6) = -2 + 5.25 * 4 = 19, M(10) = 19 - 4.75 * 4 = 0.
+        QTest::newRow("two couples on the overhang left of the curve")
+            << withHorizontalLoads(beam({{2, 5.25}, {10, 4.75}}, {{6, 10, false}}), {0, 0}, {{3, 0, 2}, {-2, 1, 4}})
+            << 10.0 << QList<double>{-2, 19, 0} << QList<double>{2, 6, 10} << 19.0 << 6.0 << 5.25;
+
+        // Couples inside a piece of the shear line: the moment left of the
+        // couple is that of the forces left of it, the couple steps it.
+        // 10 kN at 2 on 10 m, 10 kN to the right at 6, height 3: couple 30.
+        // B = (20 + 30) / 10 = 5 = A; M(2) = 10, M(6-) = 10 - 5 * 4 = -10,
+        // M(6+) = 20, M(10) = 20 - 5 * 4 = 0.
+        QTest::newRow("couple inside a piece")
+            << withHorizontalLoads(beam({{0, 5}, {10, 5}}, {{2, 10, false}}), {0, 0}, {{10, 6, 3}}) << 10.0
+            << QList<double>{0, 10, -10, 20, 0} << QList<double>{0, 2, 6, 6, 10} << 20.0 << 6.0 << 5.0;
+        // Pointing left: couple -30, B = (20 - 30) / 10 = -1, A = 11; M(2) = 22,
+        // M(6-) = 22 + 1 * 4 = 26 just left of the couple, M(6+) = -4, M(10) = 0.
+        QTest::newRow("largest just left of a couple inside a piece")
+            << withHorizontalLoads(beam({{0, 11}, {10, -1}}, {{2, 10, false}}), {0, 0}, {{-10, 6, 3}}) << 10.0
+            << QList<double>{0, 22, 26, -4, 0} << QList<double>{0, 2, 6, 6, 10} << 26.0 << 6.0 << 11.0;
+        // 2 kN to the right at 4, height 1 (couple 2), and 3 kN to the left at 8,
+        // height 2 (couple -6), both in the piece from 2 to 10. B = (20 + 2 - 6) /
+        // 10 = 1.6, A = 8.4; M(2) = 16.8, falling by 1.6 per metre: M(4-) = 13.6,
+        // M(4+) = 15.6, M(8-) = 9.2, M(8+) = 3.2, M(10) = 0.
+        QTest::newRow("two couples in one piece")
+            << withHorizontalLoads(beam({{0, 8.4}, {10, 1.6}}, {{2, 10, false}}), {0, 0}, {{2, 4, 1}, {-3, 8, 2}})
+            << 10.0 << QList<double>{0, 16.8, 13.6, 15.6, 9.2, 3.2, 0} << QList<double>{0, 2, 4, 4, 8, 8, 10} << 16.8
+            << 2.0 << 8.4;
+        // Supports 0 and 6, 5 kN at the tip at 8, 2 kN to the right at 7, height
+        // 1.5: couple 3 inside the overhang. B = (40 + 3) / 6, A = -13/6; M(6) =
+        // -13, M(7-) = -13 + 5 = -8, M(7+) = -5, M(8) = 0.
+        QTest::newRow("couple inside an overhang")
+            << withHorizontalLoads(beam({{0, -13.0 / 6}, {6, 43.0 / 6}}, {{8, 5, false}}), {0, 0}, {{2, 7, 1.5}})
+            << 8.0 << QList<double>{0, -13, -8, -5, 0} << QList<double>{0, 6, 7, 7, 8} << 13.0 << 6.0 << 5.0;
+        // A couple 2e-5 m right of the point load, beyond the merge tolerance:
+        // inside the next piece. 5 kN to the right, height 2: couple 10; B = 6,
+        // A = 4; M(5) = 20, M(5.00002-) = 20 - 6 * 2e-5, then 10 more, M(10) = 0.
+        QTest::newRow("couple just beyond the tolerance from a piece end")
+            << withHorizontalLoads(beam({{0, 4}, {10, 6}}, {{5, 10, false}}), {0, 0}, {{5, 5.00002, 2}}) << 10.0
+            << QList<double>{0, 20, 19.99988, 29.99988, 0} << QList<double>{0, 5, 5.00002, 5.00002, 10} << 29.99988
+            << 5.00002 << 6.0;
+
+        // Couples at one x act together, by their sum. B at height 1, 40 kN to
+        // the left at B, height 1: couple -40 at 10; the counterforce, 40 to the
+        // right at B's height, +40 at 10. B = (50 - 40 + 40) / 10 = 5 = A:
+        // M(5) = 25, M(10) = 0 on both sides of B.
+        QTest::newRow("load and counterforce at one support")
+            << withHorizontalLoads(beam({{0, 5}, {10, 5}}, {{5, 10, false}}), {0, 1}, {{-40, 10, 1}}) << 10.0
+            << QList<double>{0, 25, 0} << QList<double>{0, 5, 10} << 25.0 << 5.0 << 5.0;
+        // Two opposite 10 kN loads at 2 m, height 2: couples 20 and -20, no step.
+        // B = A = 5, M(2) = 10.
+        QTest::newRow("opposite couples at a point load")
+            << withHorizontalLoads(beam({{0, 5}, {4, 5}}, {{2, 10, false}}), {0, 0}, {{10, 2, 2}, {-10, 2, 2}}) << 4.0
+            << QList<double>{0, 10, 0} << QList<double>{0, 2, 4} << 10.0 << 2.0 << 5.0;
+        // 5 kN at 6, height 2 (couple 10), and 2 kN at 6, height 1 (couple 2),
+        // inside the piece from 2 to 10: one step by 12. B = (20 + 12) / 10 = 3.2,
+        // A = 6.8; M(2) = 13.6, M(6-) = 13.6 - 3.2 * 4 = 0.8, M(6+) = 12.8, M(10) = 0.
+        QTest::newRow("two couples at one x inside a piece")
+            << withHorizontalLoads(beam({{0, 6.8}, {10, 3.2}}, {{2, 10, false}}), {0, 0}, {{5, 6, 2}, {2, 6, 1}})
+            << 10.0 << QList<double>{0, 13.6, 0.8, 12.8, 0} << QList<double>{0, 2, 6, 6, 10} << 13.6 << 2.0 << 6.8;
         // Supports 0.5 and 4 (span 4), 0.4 kN at 0.3 and 10 kN at 2, 2 kN to the
         // right at A, height 1: couple 2 at 0.5. B = (0.4 * -0.2 + 10 * 1.5 + 2)
         // / 3.5 = 16.92 / 3.5, A = 10.4 - B. M(0.5-) = -0.4 * 0.2 = -0.08, too
@@ -183,10 +331,14 @@ private slots:
     }
 
     // The whole road: reactions from the moment sum, written into the supports
-    // table, the loads and couples read back as a paint reads them. Where the
-    // beam ends on a support or free, the curve must close to 0: each couple
-    // is exactly its term of the moment sum, the counterforce's at its support.
-    void curveClosesAtTheEnd_data()
+    // table, the loads and couples read back as a paint reads them, the log
+    // as the canvas writes it. Where the beam ends on a support or free, the
+    // curve must close to 0: each couple is exactly its term of the moment sum,
+    // the counterforce's at its support. An engineer adds the log up by hand:
+    // each line begins with the result of the line before, each result is a
+    // moment that the beam carries, and Mmax is the largest of them, the
+    // largest moment of the beam's own statics.
+    void momentsOfTheTables_data()
     {
         QTest::addColumn<QString>("span");
         QTest::addColumn<QStringList>("supports");
@@ -194,10 +346,17 @@ private slots:
         QTest::addColumn<QStringList>("distributedLoads");
         QTest::addColumn<QStringList>("horizontalLoads");
 
-        QTest::newRow("couple pointing right") << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"}
-                                               << QStringList() << QStringList{"Fx1|5|5|2|[x]"};
-        QTest::newRow("couple pointing left") << "10" << QStringList{"A|0||0", "B|10||0"} << QStringList{"Fz1|10|5"}
-                                              << QStringList() << QStringList{"Fx1|5|5|2|"};
+        const QStringList ab10{"A|0||0", "B|10||0"};
+        QTest::newRow("point load") << "10" << ab10 << QStringList{"Fz1|10|2"} << QStringList() << QStringList();
+        QTest::newRow("small piece first") << "4" << QStringList{"A|0.5||0", "B|4||0"}
+                                           << QStringList{"Fz1|0.4|0.3", "Fz2|10|2"} << QStringList() << QStringList();
+        QTest::newRow("band, overhang and uplift")
+            << "9" << QStringList{"A|0||0", "B|8||0"} << QStringList{"Fz1|5|3.5", "Fz2|2|9|[x]"}
+            << QStringList{"Qz1|10|2|3|"} << QStringList();
+        QTest::newRow("couple pointing right")
+            << "10" << ab10 << QStringList{"Fz1|10|5"} << QStringList() << QStringList{"Fx1|5|5|2|[x]"};
+        QTest::newRow("couple pointing left")
+            << "10" << ab10 << QStringList{"Fz1|10|5"} << QStringList() << QStringList{"Fx1|5|5|2|"};
         QTest::newRow("counterforce at B") << "10" << QStringList{"A|0||0", "B|10||1"} << QStringList{"Fz1|10|5"}
                                            << QStringList() << QStringList{"Fx1|5|5|1|[x]"};
         QTest::newRow("overhang, band, loads at several heights")
@@ -205,8 +364,29 @@ private slots:
             << QStringList{"Qz1|2|0|10|"} << QStringList{"Fx1|4|1|2.5|[x]", "Fx2|3|6|0|", "Fx3|2|9|0.5|[x]"};
         QTest::newRow("free end with a couple") << "8" << QStringList{"A|0||0", "B|6||0"} << QStringList{"Fz1|5|8"}
                                                 << QStringList() << QStringList{"Fx1|2|8|1.5|[x]", "Fx2|1.5|3|-1|"};
+        QTest::newRow("couple inside a piece") << "10" << QStringList{"A|0||0", "B|10||0|[x]"}
+                                               << QStringList{"Fz1|10|2"} << QStringList()
+                                               << QStringList{"Fx1|10|6|3|[x]"};
+        QTest::newRow("couple inside a piece, pointing left")
+            << "10" << ab10 << QStringList{"Fz1|10|2"} << QStringList() << QStringList{"Fx1|10|6|3|"};
+        QTest::newRow("two couples inside a band")
+            << "10" << ab10 << QStringList() << QStringList{"Qz1|2|0|10|"}
+            << QStringList{"Fx1|4|3|1|[x]", "Fx2|3|7|2|"};
+        QTest::newRow("couple just beyond the tolerance")
+            << "10" << ab10 << QStringList{"Fz1|10|5"} << QStringList() << QStringList{"Fx1|5|5.00002|2|[x]"};
+        QTest::newRow("load and counterforce at one support")
+            << "10" << QStringList{"A|0||0", "B|10||1|[x]"} << QStringList{"Fz1|10|5"} << QStringList()
+            << QStringList{"Fx1|40|10|1|"};
+        QTest::newRow("opposite couples at one x")
+            << "4" << QStringList{"A|0||0", "B|4||0"} << QStringList{"Fz1|10|2"} << QStringList()
+            << QStringList{"Fx1|10|2|2|[x]", "Fx2|10|2|2|"};
+        QTest::newRow("two couples at one x inside a piece")
+            << "10" << ab10 << QStringList{"Fz1|10|2"} << QStringList() << QStringList{"Fx1|5|6|2|[x]", "Fx2|2|6|1|[x]"};
+        QTest::newRow("couples on the overhang left of the curve")
+            << "10" << QStringList{"A|2||0", "B|10||0"} << QStringList{"Fz1|10|6"} << QStringList()
+            << QStringList{"Fx1|3|0|2|[x]", "Fx2|2|1|4|"};
     }
-    void curveClosesAtTheEnd()
+    void momentsOfTheTables()
     {
         QFETCH(QString, span);
         QFETCH(QStringList, supports);
@@ -226,12 +406,53 @@ private slots:
             ShearLoadsOf(ReadPaintSnapshot(supportTable, pointLoadTable, horizontalLoadTable, distributedLoadTable, span,
                                            QStringLiteral("2"), QStringLiteral("20")));
         QVERIFY(loads);
-        QVERIFY(!loads->couples.isEmpty());
+        QCOMPARE(loads->couples.isEmpty(), horizontalLoads.isEmpty());
         const Moments m = momentsOf(*loads, span.toDouble());
         QVERIFY(m.values.maxMoment > 1);
         QVERIFY2(std::abs(m.values.points.last().moment) <= 1e-9,
                  qPrintable(QString::number(m.values.points.last().moment, 'g', 17)));
         QCOMPARE(metresAt(m.frame, m.values.points.last().x), span.toDouble());
+
+        const Statics statics{*loads};
+        QVERIFY2(std::abs(statics.beyondEveryForce()) < 1e-9, "the reactions balance the loads and couples");
+        DiagramInputs in;
+        in.loads = *loads;
+        in.frame = m.frame;
+        in.canvasHeight = m.frame.height;
+        in.MomentenverlaufAnzeigen = true;
+        RecordingGfx gfx(m.frame.width, m.frame.height);
+        const DiagramOutputs out = DrawDiagrams(gfx, in);
+        QVERIFY(out.calculationLog);
+        static const QRegularExpression line(
+            QStringLiteral("^Moment [^:]+: \\((.+) kNm\\) \\+ \\((.+) kNm\\) = (.+) kNm$"));
+        static const QRegularExpression mmaxLine(QStringLiteral("^ Das Maximale Feldmoment \\(Mmax\\) beträgt: (.+) kNm$"));
+        const QList<double> cuts = statics.cuts();
+        QString previous = QStringLiteral("0.00");
+        QString printedMmax;
+        double largest = 0;
+        for (const QString& text : out.calculationLog->split(LineEnd())) {
+            if (const QRegularExpressionMatch match = mmaxLine.match(text); match.hasMatch())
+                printedMmax = match.captured(1);
+            const QRegularExpressionMatch match = line.match(text);
+            if (!match.hasMatch())
+                continue;
+            QVERIFY2(match.captured(1) == previous, qPrintable(text));
+            previous = match.captured(3);
+            const double value = printed(previous);
+            largest = std::max(largest, std::abs(value));
+            // Within the rounding of the printed decimals.
+            const bool carried = std::any_of(cuts.begin(), cuts.end(), [&](double x) {
+                return std::abs(statics.momentAt(x, false) - value) <= 0.005 + 1e-9
+                       || std::abs(statics.momentAt(x, true) - value) <= 0.005 + 1e-9;
+            });
+            QVERIFY2(carried, qPrintable(text + QStringLiteral(": no moment of the beam")));
+        }
+        QCOMPARE(printedMmax, FormatWithDecimalPlaces(largest, 2));
+        double mmax = 0;
+        for (const double x : cuts)
+            mmax = std::max({mmax, std::abs(statics.momentAt(x, false)), std::abs(statics.momentAt(x, true))});
+        QCOMPARE(printedMmax, FormatWithDecimalPlaces(mmax, 2));
+        QVERIFY(std::abs(out.maxMomentWert - mmax) < 1e-6);
     }
 
     void firstPointOfEachDiagram()

@@ -228,6 +228,41 @@ private slots:
                            " Das Maximale Feldmoment (Mmax) beträgt: 23.00 kNm",
                            " Die Maximale Querkraft (Vmax) beträgt: 5.75 kN"}
             << 23.0;
+        // A couple inside a piece splits its area. 10 kN at 2 m, 10 kN to the
+        // right at 6 m, height 3: couple 30 between 2 and 10. R_A = R_B = 5: 5 * 2
+        // = 10; -5 * 4 = -20 up to the couple, -10 just left of it, 20 just
+        // right; -5 * 4 = -20 to B.
+        QTest::newRow("couple inside a piece")
+            << "10" << QStringList{"A|0||0", "B|10||0|[x]"} << QStringList{"Fz1|10|2"}
+            << QStringList{"Fx1|10|6|3|[x]"}
+            << QStringList{"Moment 1: (0.00 kNm) + (10.00 kNm) = 10.00 kNm",
+                           "Moment 2: (10.00 kNm) + (-20.00 kNm) = -10.00 kNm",
+                           "Moment aus Fx1: (-10.00 kNm) + (30.00 kNm) = 20.00 kNm",
+                           "Moment 3: (20.00 kNm) + (-20.00 kNm) = 0.00 kNm", "",
+                           " Das Maximale Feldmoment (Mmax) beträgt: 20.00 kNm",
+                           " Die Maximale Querkraft (Vmax) beträgt: 5.00 kN"}
+            << 20.0;
+        // 40 kN to the left at B, at B's height 1: its couple -40 and the
+        // counterforce's +40 both act at B, together: no step. R_A = R_B = 5.
+        QTest::newRow("load and counterforce at one support")
+            << "10" << QStringList{"A|0||0", "B|10||1|[x]"} << QStringList{"Fz1|10|5"} << QStringList{"Fx1|40|10|1|"}
+            << QStringList{"Moment 1: (0.00 kNm) + (25.00 kNm) = 25.00 kNm",
+                           "Moment 2: (25.00 kNm) + (-25.00 kNm) = 0.00 kNm",
+                           "Moment aus Fx1 + Gegenkraft: (0.00 kNm) + (0.00 kNm) = 0.00 kNm", "",
+                           " Das Maximale Feldmoment (Mmax) beträgt: 25.00 kNm",
+                           " Die Maximale Querkraft (Vmax) beträgt: 5.00 kN"}
+            << 25.0;
+        // Two opposite 10 kN loads at 2 m, height 2, at the 10 kN point load:
+        // +20 and -20 together. P L / 4 = 10.
+        QTest::newRow("opposite couples at one x")
+            << "4" << QStringList{"A|0||0", "B|4||0"} << QStringList{"Fz1|10|2"}
+            << QStringList{"Fx1|10|2|2|[x]", "Fx2|10|2|2|"}
+            << QStringList{"Moment 1: (0.00 kNm) + (10.00 kNm) = 10.00 kNm",
+                           "Moment aus Fx1 + Fx2: (10.00 kNm) + (0.00 kNm) = 10.00 kNm",
+                           "Moment 2: (10.00 kNm) + (-10.00 kNm) = 0.00 kNm", "",
+                           " Das Maximale Feldmoment (Mmax) beträgt: 10.00 kNm",
+                           " Die Maximale Querkraft (Vmax) beträgt: 5.00 kN"}
+            << 10.0;
     }
     void momentLogOfTheTables()
     {

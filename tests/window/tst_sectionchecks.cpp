@@ -234,6 +234,58 @@ private slots:
         QCOMPARE(steelProposals(log).value(0), QStringLiteral("HEA 140"));
     }
 
+    // The check sizes for the largest moment that the beam carries: with a
+    // couple inside a piece of the shear line, couples acting together at one
+    // x, a couple left of the curve. At 235: Wply_ef = Md * 1.05 / 235, 4.468
+    // cm³ per kNm; HEA 100 (83.01 cm³) holds up to 18.58 kNm, HEA 120 (119.5)
+    // up to 26.74.
+    void steelCheckSizesForTheMomentsTheBeamCarries_data()
+    {
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<QStringList>("supports");
+        QTest::addColumn<QStringList>("pointLoads");
+        QTest::addColumn<QStringList>("horizontalLoads");
+        QTest::addColumn<QString>("md");
+        QTest::addColumn<QString>("proposal");
+        // 10 at 2 m, -10 left of the couple of 30 at 6 m, 20 right of it.
+        QTest::newRow("couple inside a piece")
+            << "10" << QStringList{"A|0||0", "B|10||0|[x]"} << QStringList{"Fz1|10|2"}
+            << QStringList{"Fx1|10|6|3|[x]"} << "20.00" << "HEA 120";
+        // -40 and +40 together at B: P L / 4 = 25.
+        QTest::newRow("load and counterforce at one support")
+            << "10" << QStringList{"A|0||0", "B|10||1|[x]"} << QStringList{"Fz1|10|5"} << QStringList{"Fx1|40|10|1|"}
+            << "25.00" << "HEA 120";
+        QTest::newRow("opposite couples at one x")
+            << "4" << QStringList{"A|0||0", "B|4||0"} << QStringList{"Fz1|10|2"}
+            << QStringList{"Fx1|10|2|2|[x]", "Fx2|10|2|2|"} << "10.00" << "HEA 100";
+        // 6 on the overhang, 6 + 4.25 * 4 = 23 under the load.
+        QTest::newRow("couple left of the curve")
+            << "10" << QStringList{"A|2||0", "B|10||0"} << QStringList{"Fz1|10|6"} << QStringList{"Fx1|3|0|2|[x]"}
+            << "23.00" << "HEA 120";
+    }
+    void steelCheckSizesForTheMomentsTheBeamCarries()
+    {
+        QFETCH(QString, span);
+        QFETCH(QStringList, supports);
+        QFETCH(QStringList, pointLoads);
+        QFETCH(QStringList, horizontalLoads);
+        QFETCH(QString, md);
+        QFETCH(QString, proposal);
+        using namespace EditingTesting;
+        ShippedWindow shipped;
+        QVERIFY(shipped.copied);
+        Window1& window = shipped.window;
+        FillTable(*window.ListBox3(), InputTable::HorizontalLoads, horizontalLoads);
+        enterBeam(window, span, pointLoads, {}, supports);
+        QVERIFY(shipped.showLogPage());
+        window.PopupMenuMindeststreckgrenze()->lineEdit()->setText(QStringLiteral("235"));
+        QTest::mouseClick(window.Button12(), Qt::LeftButton);
+        const QString log = window.txtDebug()->toPlainText();
+        QVERIFY2(log.contains(QStringLiteral("  Md (Maximales Moment): ") + md + QStringLiteral(" kNm") + LineEnd()),
+                 qPrintable(log));
+        QCOMPARE(steelProposals(log).value(0), proposal);
+    }
+
     void steelCheckAfterAFailedCalculation()
     {
         ShippedWindow shipped;
