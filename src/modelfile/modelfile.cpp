@@ -52,7 +52,14 @@ struct Record
     bool quoted = false;
 
     bool blank() const { return fields.size() == 1 && !quoted && fields.first().trimmed().isEmpty(); }
-    bool label(const QString& text) const { return fields.size() == 1 && !quoted && fields.first() == text; }
+    // The name as the first field, quoted or not, and nothing in the fields after it: a spreadsheet
+    // saves a header with quotes or pads it with separators to the widest line. No exported row
+    // looks like that, since every row line ends in state words.
+    bool header(const QString& name) const
+    {
+        return fields.first() == name
+               && std::all_of(fields.begin() + 1, fields.end(), [](const QString& field) { return field.isEmpty(); });
+    }
 };
 
 bool lineEndAt(const QString& text, qsizetype i)
@@ -145,7 +152,7 @@ LineReader::Outcome LineReader::next(Record& record)
 std::optional<qsizetype> headerOf(const Record& record)
 {
     for (qsizetype section = 0; section < qsizetype(ModelFileSections.size()); ++section) {
-        if (record.label(RulesOf(ModelFileSections[section]).objectName))
+        if (record.header(RulesOf(ModelFileSections[section]).objectName))
             return section;
     }
     return std::nullopt;

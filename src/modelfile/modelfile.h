@@ -76,8 +76,9 @@ struct ModelFileImport
 // Reads the whole file into a model, line by line, or refuses it with a message:
 // - A blank line (nothing but white space) opens the next section: the first one the point loads,
 //   then the supports, the horizontal loads and the distributed loads.
-// - A line that is exactly "ListBox1" ... "ListBox4" is a section header, a label that must name
-//   the table that the blank lines selected. Headers may be left out.
+// - A line whose first field, quoted or not, is exactly "ListBox1" ... "ListBox4" and whose other
+//   fields, if any, are empty is a section header, a label that must name the table that the
+//   blank lines selected. Headers may be left out.
 // - A line of two fields whose first is "TextField1" sets the span text, wherever it stands; the
 //   last one wins. Without one the import keeps the span text it had.
 // - Every other line is a row of the section: the table's cell texts, then one state word per
