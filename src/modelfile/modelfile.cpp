@@ -179,6 +179,12 @@ ModelFileImport refused(const QString& message)
     return {std::nullopt, false, message};
 }
 
+// A bound as the refusals name it: "10.000".
+QString boundText(qsizetype bound)
+{
+    return QLocale(QLocale::German).toString(qlonglong(bound));
+}
+
 // Why a file could not be read or written, in the user's words, with the system's own reason.
 QString fileFailure(const QString& path, const QString& what, const QString& reason)
 {
@@ -278,6 +284,9 @@ ModelFileImport ParseModelFile(const QByteArray& bytes, const ModelFileLimits& l
     // Counted by the blank lines: -1 before the first, one past the last table after the fourth.
     qsizetype section = -1;
     const qsizetype sections = ModelFileSections.size();
+    // Of all four tables: counted as they are read, so that a file of millions of short rows is
+    // refused before they take the memory.
+    qsizetype rowLines = 0;
     LineReader lines(text, limits.fieldCharacters);
     Record record;
     for (;;) {
@@ -296,7 +305,7 @@ ModelFileImport ParseModelFile(const QByteArray& bytes, const ModelFileLimits& l
             return refused(ModelFileMessage::ImportFailed
                            + QStringLiteral("Zeile %1 enthält ein Feld mit mehr als %2 Zeichen.")
                                  .arg(lines.line())
-                                 .arg(QLocale(QLocale::German).toString(qlonglong(limits.fieldCharacters))));
+                                 .arg(boundText(limits.fieldCharacters)));
         }
         if (record.blank()) {
             section = std::min(section + 1, sections);
@@ -311,6 +320,9 @@ ModelFileImport ParseModelFile(const QByteArray& bytes, const ModelFileLimits& l
             if (misplaced == 0)
                 misplaced = lines.line();
         } else if (misplaced == 0) {
+            if (++rowLines > limits.rowLines)
+                return refused(ModelFileMessage::ImportFailed
+                               + QStringLiteral("Die Datei enthält mehr als %1 Zeilen.").arg(boundText(limits.rowLines)));
             model.tables[section].addRow(rowOf(ModelFileSections[section], record));
         }
         // Once it is a model file, the first misplaced line decides.

@@ -58,12 +58,13 @@ ModelFile ModelOf(const QString& span, const TableView& listBox1, const TableVie
 // The file's bytes: UTF-8 without byte-order mark, every line ended by the platform's line end.
 QByteArray ModelFileBytes(const ModelFile& model);
 
-// What an import reads at most: a larger file or a longer field is refused. The defaults are the
-// program's; tests lower them.
+// What an import reads at most: a larger file, a longer field or more rows are refused. The
+// defaults are the program's; tests lower them.
 struct ModelFileLimits
 {
     qint64 fileBytes = 64 * 1024 * 1024;
     qsizetype fieldCharacters = 10000;
+    qsizetype rowLines = 100000; // of all four tables together; no beam has more loads
 };
 
 struct ModelFileImport
@@ -86,8 +87,8 @@ struct ModelFileImport
 //   the cells it has; fields after the state words are ignored.
 // Refused: no span line and no section header at all; a row before the first blank line or after
 // the fourth section and a header that names another table (both with the line's number); an
-// unclosed quoted field, text that is not UTF-8, a field over the limit. LF or CR LF line ends and
-// a UTF-8 byte-order mark are accepted.
+// unclosed quoted field, text that is not UTF-8, a field over the limit, more row lines than the
+// limit. LF or CR LF line ends and a UTF-8 byte-order mark are accepted.
 ModelFileImport ParseModelFile(const QByteArray& bytes, const ModelFileLimits& limits = {});
 
 // A row colour for every row, drawn against one used-colour collection in file order.

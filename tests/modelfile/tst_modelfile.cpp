@@ -319,6 +319,20 @@ private slots:
             << model(QString(10000, u'"'), {"Fz1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"}, {},
                      {})
             << true;
+        // No more than 100,000 row lines in all four tables together.
+        ModelFile mostRows;
+        mostRows.span = "8.5";
+        for (int i = 0; i < 25000; ++i) {
+            mostRows.table(InputTable::PointLoads).addRow({{"Fz", "1", "2", ""}});
+            mostRows.table(InputTable::Supports).addRow({{"Az", "0", "", "0", "", ""}, {5}});
+            mostRows.table(InputTable::HorizontalLoads).addRow({{"Fx", "1", "2", "0", ""}});
+            mostRows.table(InputTable::DistributedLoads).addRow({{"Qz", "1", "0", "2", ""}, {4}});
+        }
+        QTest::newRow("100,000 row lines") << ModelFileBytes(mostRows) << accepted << mostRows << true;
+        QTest::newRow("100,001 row lines")
+            << ModelFileBytes(mostRows).replace("ListBox3\n", "ListBox3\nFx,1,2,0,,Unchecked\n")
+            << ModelFileMessage::ImportFailed + "Die Datei enthält mehr als 100.000 Zeilen." << refused << false;
+
         const QString tooLong = ModelFileMessage::ImportFailed + "Zeile %1 enthält ein Feld mit mehr als 10.000 Zeichen.";
         QTest::newRow("a span of 10,001 characters") << replaced("TextField1,8.5", "TextField1," + longest + "x") << tooLong.arg(1) << refused
                                                      << false;
