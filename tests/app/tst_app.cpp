@@ -160,7 +160,8 @@ ModelFile LargeBeam()
 // It prints every message shown and ends normally; a signal ends it.
 int ExportUnderFileSizeLimit(int argc, char** argv, const QString& folder)
 {
-    // What a program started from a shell gets: the signal's default, whatever the test did.
+    // A process inherits an ignored signal: whatever the test, its runner or the shell ignore, the
+    // start-up alone must ignore it here.
     std::signal(SIGXFSZ, SIG_DFL);
     App app(argc, argv);
     FakeDialogs dialogs;
