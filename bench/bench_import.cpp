@@ -1,7 +1,11 @@
 // Time of one model file import into the main window at its design size: the
 // file read and checked, the four tables replaced with newly coloured rows, the
 // recalculation, and then one full paint of the canvas (and, apart, of the
-// whole window with its tables).
+// whole window with its tables). Then the largest files the import accepts,
+// 100,000 rows, with the peak memory above the empty window's, and
+// what refusing a larger one costs.
+
+#include "benchmodel.h"
 
 #include "model/numbers.h"
 #include "modelfile/modelfile.h"
@@ -10,6 +14,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -147,16 +153,70 @@ int main(int argc, char** argv)
     }
 
     // Every row's colour is drawn against the colours of all rows before it: the time per row must
-    // not grow with the rows.
-    for (const int rows : {10000, 100000}) {
+    // not grow with the rows. The largest files hold as many rows as the import accepts.
+    const int mostRows = ModelFileLimits().rowLines;
+    struct Large
+    {
+        QString name;
+        ModelFile model;
+    };
+    const QList<Large> large{
+        {QStringLiteral("10000 rows (9998 point loads, 2 supports)"), pointLoadModel(10000 - 2, random)},
+        {QStringLiteral("%1 rows (%2 point loads, 2 supports)").arg(mostRows).arg(mostRows - 2),
+         pointLoadModel(mostRows - 2, random)},
+        {QStringLiteral("%1 rows (%2 per load table, 2 supports)").arg(3 * ((mostRows - 2) / 3) + 2).arg((mostRows - 2) / 3),
+         randomModel((mostRows - 2) / 3, true, random)},
+    };
+    const QString empty = folder.filePath(QStringLiteral("Leer.csv"));
+    if (!ExportModelFile(empty, ModelFile()).isEmpty())
+        return 1;
+    for (const Large& c : large) {
         const QString path = folder.filePath(QStringLiteral("Modell.csv"));
-        if (!ExportModelFile(path, pointLoadModel(rows, random)).isEmpty())
+        if (!ExportModelFile(path, c.model).isEmpty())
             return 1;
         QList<double> importOnly;
-        for (int run = 0; run < (rows > 10000 ? 3 : 7); ++run)
+        double peak = 0;
+        for (int run = 0; run < 3; ++run) {
+            window.ImportAllListBoxes(empty);
+            const qint64 before = Bench::statusKilobytes("VmRSS");
+            Bench::resetPeakMemory();
             importOnly.append(milliseconds([&] { window.ImportAllListBoxes(path); }));
-        std::printf("%d point loads in one table:\n", rows);
+            peak = std::max(peak, (Bench::statusKilobytes("VmHWM") - before) / 1024.0);
+        }
+        std::printf("%s, %.1f MB:\n", qPrintable(c.name), QFileInfo(path).size() / 1e6);
         report("  import + recalculation", importOnly);
+        std::printf("  peak memory above the empty window's: %.0f MiB\n", peak);
     }
+
+    // A file of the largest size the import reads, all short rows: refused by their number while
+    // they are read, before the window is touched.
+    QByteArray crowded = ModelFileBytes(ModelFile());
+    const QByteArray shortRow = "Fz,1,1,,Unchecked\n";
+    crowded.reserve(ModelFileLimits().fileBytes);
+    while (crowded.size() + shortRow.size() <= ModelFileLimits().fileBytes)
+        crowded += shortRow;
+    const QString crowdedPath = folder.filePath(QStringLiteral("Voll.csv"));
+    {
+        QFile file(crowdedPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(crowded) != crowded.size())
+            return 1;
+    }
+    const qsizetype crowdedRows = crowded.count('\n') - 9;
+    crowded = QByteArray();
+    QList<double> refusal;
+    double peak = 0;
+    for (int run = 0; run < 3; ++run) {
+        const qint64 before = Bench::statusKilobytes("VmRSS");
+        Bench::resetPeakMemory();
+        refusal.append(milliseconds([&] {
+            if (ImportModelFile(crowdedPath).model)
+                std::abort();
+        }));
+        peak = std::max(peak, (Bench::statusKilobytes("VmHWM") - before) / 1024.0);
+    }
+    std::printf("%lld short rows in %.1f MB, refused:\n", static_cast<long long>(crowdedRows),
+                QFileInfo(crowdedPath).size() / 1e6);
+    report("  read and refused", refusal);
+    std::printf("  peak memory above the window's: %.0f MiB\n", peak);
     return 0;
 }

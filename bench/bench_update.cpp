@@ -124,14 +124,6 @@ public:
     QString saveFileName(const QString&, const QString&) override { return {}; }
 };
 
-// From here on VmHWM counts the peak anew.
-void ResetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 double Median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -172,7 +164,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         QTest::qWait(100);
         const qint64 idle = Bench::statusKilobytes("VmRSS");
-        ResetPeakMemory();
+        Bench::resetPeakMemory();
 
         QuietDialogs dialogs;
         UpdateServer target{host, host};

@@ -182,6 +182,14 @@ inline qint64 statusKilobytes(const char* field)
     return -1;
 }
 
+// From here on VmHWM counts the peak anew.
+inline void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 class Application : Offscreen, public QApplication
 {
 public:

@@ -2,7 +2,8 @@
 // model (and is then written again byte for byte), or are refused as a whole with one of the
 // import's messages, so that the window's current model stays as it was. Each imported row has
 // exactly its table's columns, only the table's check-box columns can be checked, no field is
-// longer than the limit, and a refusal that names a line names one that the input has.
+// longer than the limit nor are there more rows, and a refusal that names a line names one that
+// the input has.
 
 #include "fuzzing.h"
 
@@ -13,8 +14,8 @@
 
 namespace {
 
-// Low, so that the fuzzer's short inputs reach it.
-const ModelFileLimits limits{1024, 40};
+// Low, so that the fuzzer's short inputs reach them.
+const ModelFileLimits limits{1024, 40, 8};
 
 QString shown(const QByteArray& bytes)
 {
@@ -24,6 +25,10 @@ QString shown(const QByteArray& bytes)
 void checkShape(const ModelFile& model, const QByteArray& input)
 {
     FUZZ_REQUIRE(model.span.size() <= limits.fieldCharacters, QStringLiteral("long span: ") + shown(input));
+    qsizetype rows = 0;
+    for (const TableData& table : model.tables)
+        rows += table.rowCount();
+    FUZZ_REQUIRE(rows <= limits.rowLines, QStringLiteral("too many rows: ") + shown(input));
     for (const InputTable which : ModelFileSections) {
         const TableRules& rules = RulesOf(which);
         for (const TableData::Row& row : model.table(which).rows()) {
@@ -40,6 +45,11 @@ void checkRefusal(const QString& message, const QByteArray& input)
 {
     if (message == ModelFileMessage::NotAModelFile)
         return;
+    if (message == ModelFileMessage::ImportFailed + QStringLiteral("Die Datei enthält mehr als 8 Zeilen.")) {
+        FUZZ_REQUIRE(input.count('\n') + 1 > limits.rowLines, QStringLiteral("too few lines for '") + message
+                                                                    + QStringLiteral("': ") + shown(input));
+        return;
+    }
     static const QRegularExpression withLine(
         QStringLiteral("^(?:Fehler: Die Datei ist keine gültige Modelldatei \\(Zeile (\\d+)\\)\\.|Fehler beim "
                        "Importieren der Datei: Zeile (\\d+) enthält ein Feld mit mehr als 40 Zeichen\\.)$"));

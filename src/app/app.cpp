@@ -11,6 +11,7 @@
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QTranslator>
+#include <csignal>
 #include <exception>
 #include <utility>
 
@@ -39,6 +40,12 @@ App::App(int& argc, char** argv)
       m_dialogs(m_ownDialogs.get()), m_http(m_ownHttp.get()), m_regionProbe(m_ownRegionProbe.get())
 {
     setApplicationVersion(VersionText());
+#ifdef SIGXFSZ
+    // Under a file-size limit (ulimit -f, or one an administrator set) a write past it would end
+    // the program by this signal, without a word and with the unsaved model. Ignored, the write
+    // fails with EFBIG instead: the export or the download says why and keeps the older file.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 App::~App()

@@ -29,6 +29,8 @@ public:
     static constexpr int NonReleaseVersion = 61;
     static constexpr int StageCode = 3; // final release
 
+    // Also sets up the process as the program needs it: a write over a file-size limit fails
+    // instead of ending the program.
     App(int& argc, char** argv);
     ~App() override;
 

@@ -1,5 +1,7 @@
 #include "model/savefile.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -14,8 +16,9 @@ bool CheckedSaveFile::open()
     if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return true;
     // QSaveFile keeps only an English text; the system's number is still there after a
-    // failed open(2) of the new file.
-    m_reason = errno != 0 ? FileErrorReason(errno) : m_file.errorString();
+    // failed open(2) of the new file. A folder at the path it refuses before asking the system.
+    const int errorNumber = QFileInfo(m_file.fileName()).isDir() ? EISDIR : errno;
+    m_reason = errorNumber != 0 ? FileErrorReason(errorNumber) : m_file.errorString();
     return false;
 }
 
@@ -88,6 +91,9 @@ QString FileErrorReason(int errorNumber)
     case EACCES:
     case EPERM:
         return QStringLiteral("Zugriff verweigert.");
+    case EISDIR:
+        // The sentence follows the file's name, as in "Die Datei '…' kann nicht angelegt werden: ".
+        return QStringLiteral("Sie ist ein Ordner, keine gewöhnliche Datei.");
     case EROFS:
         return QStringLiteral("Der Datenträger ist schreibgeschützt.");
     case ENOENT:

@@ -52,7 +52,14 @@ struct Record
     bool quoted = false;
 
     bool blank() const { return fields.size() == 1 && !quoted && fields.first().trimmed().isEmpty(); }
-    bool label(const QString& text) const { return fields.size() == 1 && !quoted && fields.first() == text; }
+    // The name as the first field, quoted or not, and nothing in the fields after it: a spreadsheet
+    // saves a header with quotes or pads it with separators to the widest line. No exported row
+    // looks like that, since every row line ends in state words.
+    bool header(const QString& name) const
+    {
+        return fields.first() == name
+               && std::all_of(fields.begin() + 1, fields.end(), [](const QString& field) { return field.isEmpty(); });
+    }
 };
 
 bool lineEndAt(const QString& text, qsizetype i)
@@ -145,7 +152,7 @@ LineReader::Outcome LineReader::next(Record& record)
 std::optional<qsizetype> headerOf(const Record& record)
 {
     for (qsizetype section = 0; section < qsizetype(ModelFileSections.size()); ++section) {
-        if (record.label(RulesOf(ModelFileSections[section]).objectName))
+        if (record.header(RulesOf(ModelFileSections[section]).objectName))
             return section;
     }
     return std::nullopt;
@@ -170,6 +177,12 @@ TableData::Row rowOf(InputTable which, const Record& record)
 ModelFileImport refused(const QString& message)
 {
     return {std::nullopt, false, message};
+}
+
+// A bound as the refusals name it: "10.000".
+QString boundText(qsizetype bound)
+{
+    return QLocale(QLocale::German).toString(qlonglong(bound));
 }
 
 // Why a file could not be read or written, in the user's words, with the system's own reason.
@@ -271,6 +284,9 @@ ModelFileImport ParseModelFile(const QByteArray& bytes, const ModelFileLimits& l
     // Counted by the blank lines: -1 before the first, one past the last table after the fourth.
     qsizetype section = -1;
     const qsizetype sections = ModelFileSections.size();
+    // Of all four tables: counted as they are read, so that a file of millions of short rows is
+    // refused before they take the memory.
+    qsizetype rowLines = 0;
     LineReader lines(text, limits.fieldCharacters);
     Record record;
     for (;;) {
@@ -289,7 +305,7 @@ ModelFileImport ParseModelFile(const QByteArray& bytes, const ModelFileLimits& l
             return refused(ModelFileMessage::ImportFailed
                            + QStringLiteral("Zeile %1 enthält ein Feld mit mehr als %2 Zeichen.")
                                  .arg(lines.line())
-                                 .arg(QLocale(QLocale::German).toString(qlonglong(limits.fieldCharacters))));
+                                 .arg(boundText(limits.fieldCharacters)));
         }
         if (record.blank()) {
             section = std::min(section + 1, sections);
@@ -304,6 +320,9 @@ ModelFileImport ParseModelFile(const QByteArray& bytes, const ModelFileLimits& l
             if (misplaced == 0)
                 misplaced = lines.line();
         } else if (misplaced == 0) {
+            if (++rowLines > limits.rowLines)
+                return refused(ModelFileMessage::ImportFailed
+                               + QStringLiteral("Die Datei enthält mehr als %1 Zeilen.").arg(boundText(limits.rowLines)));
             model.tables[section].addRow(rowOf(ModelFileSections[section], record));
         }
         // Once it is a model file, the first misplaced line decides.

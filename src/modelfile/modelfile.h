@@ -58,12 +58,13 @@ ModelFile ModelOf(const QString& span, const TableView& listBox1, const TableVie
 // The file's bytes: UTF-8 without byte-order mark, every line ended by the platform's line end.
 QByteArray ModelFileBytes(const ModelFile& model);
 
-// What an import reads at most: a larger file or a longer field is refused. The defaults are the
-// program's; tests lower them.
+// What an import reads at most: a larger file, a longer field or more rows are refused. The
+// defaults are the program's; tests lower them.
 struct ModelFileLimits
 {
     qint64 fileBytes = 64 * 1024 * 1024;
     qsizetype fieldCharacters = 10000;
+    qsizetype rowLines = 100000; // of all four tables together; no beam has more loads
 };
 
 struct ModelFileImport
@@ -76,8 +77,9 @@ struct ModelFileImport
 // Reads the whole file into a model, line by line, or refuses it with a message:
 // - A blank line (nothing but white space) opens the next section: the first one the point loads,
 //   then the supports, the horizontal loads and the distributed loads.
-// - A line that is exactly "ListBox1" ... "ListBox4" is a section header, a label that must name
-//   the table that the blank lines selected. Headers may be left out.
+// - A line whose first field, quoted or not, is exactly "ListBox1" ... "ListBox4" and whose other
+//   fields, if any, are empty is a section header, a label that must name the table that the
+//   blank lines selected. Headers may be left out.
 // - A line of two fields whose first is "TextField1" sets the span text, wherever it stands; the
 //   last one wins. Without one the import keeps the span text it had.
 // - Every other line is a row of the section: the table's cell texts, then one state word per
@@ -85,8 +87,8 @@ struct ModelFileImport
 //   the cells it has; fields after the state words are ignored.
 // Refused: no span line and no section header at all; a row before the first blank line or after
 // the fourth section and a header that names another table (both with the line's number); an
-// unclosed quoted field, text that is not UTF-8, a field over the limit. LF or CR LF line ends and
-// a UTF-8 byte-order mark are accepted.
+// unclosed quoted field, text that is not UTF-8, a field over the limit, more row lines than the
+// limit. LF or CR LF line ends and a UTF-8 byte-order mark are accepted.
 ModelFileImport ParseModelFile(const QByteArray& bytes, const ModelFileLimits& limits = {});
 
 // A row colour for every row, drawn against one used-colour collection in file order.

@@ -5,15 +5,22 @@
 #include "fakedialogs.h"
 #include "localhttpserver.h"
 #include "model/version.h"
+#include "modelfile/modelfile.h"
+#include "window/listbox.h"
 #include "window/window1.h"
 #include "windowtesting.h"
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QThreadPool>
 #include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -131,6 +138,56 @@ private:
     QEvent::Type m_type;
     std::function<void()> m_action;
 };
+
+// The argument that makes this executable the child of exportOverAFileSizeLimitIsReported.
+const char* const kExportUnderLimit = "--export-under-file-size-limit";
+constexpr rlim_t kChildFileSizeLimit = 1024;
+
+// The beam of the child's Standard.csv: 6 m, two supports, 60 point loads, over 1 KiB as a file.
+ModelFile LargeBeam()
+{
+    ModelFile model;
+    model.span = QStringLiteral("6");
+    model.table(InputTable::Supports).addRow({{"Az1", "0", "", "0", "", ""}});
+    model.table(InputTable::Supports).addRow({{"Az2", "6", "", "0", "", ""}});
+    for (int i = 1; i <= 60; ++i)
+        model.table(InputTable::PointLoads).addRow({{QStringLiteral("Fz%1").arg(i), "10", "3", ""}});
+    return model;
+}
+
+// The child: the program's start-up, as main() runs it, in the base folder `folder` (whose
+// Standard.csv it loads); then a file-size limit and the toolbar's export to "Neu.csv" there.
+// It prints every message shown and ends normally; a signal ends it.
+int ExportUnderFileSizeLimit(int argc, char** argv, const QString& folder)
+{
+    // A process inherits an ignored signal: whatever the test, its runner or the shell ignore, the
+    // start-up alone must ignore it here.
+    std::signal(SIGXFSZ, SIG_DFL);
+    App app(argc, argv);
+    FakeDialogs dialogs;
+    app.setDialogs(&dialogs);
+    Window1Services services = WindowTesting::withDialogs(dialogs);
+    services.baseFolder = folder;
+    const std::unique_ptr<Window1> window = OpenMainWindow(app, services);
+    if (!window || window->ListBox1()->rowCount() != 60 || !dialogs.messages.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("opening: ") + dialogs.messages.join(u'\n')), stderr);
+        return 2;
+    }
+
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = kChildFileSizeLimit;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 3;
+    dialogs.fileNames = {QDir(folder).filePath(QStringLiteral("Neu.csv"))};
+    window->ExportAllListBoxesToCSV();
+
+    // Still here, with the model as it was.
+    if (window->ListBox1()->rowCount() != 60)
+        return 4;
+    std::fputs(dialogs.messages.join(u'\n').toUtf8().constData(), stdout);
+    return 0;
+}
 
 } // namespace
 
@@ -351,7 +408,53 @@ private slots:
         QCOMPARE(f.dialogs.messages, QStringList());
         QVERIFY(clock.elapsed() < 9000); // well within the ten seconds the check may wait
     }
+
+    // A file-size limit that the export passes: the program, as its start-up leaves it, says why
+    // and keeps the older file, and goes on. The export runs in a process of its own, which does
+    // nothing about the signal but what the start-up does, so that the signal ends that process.
+    void exportOverAFileSizeLimitIsReported()
+    {
+        Fixture f;
+        QTemporaryDir folder;
+        QVERIFY(WindowTesting::CopyShippedTables(folder.path()));
+        QCOMPARE(ExportModelFile(folder.filePath(DefaultModelFileName), LargeBeam()), QString());
+        QVERIFY(ModelFileBytes(LargeBeam()).size() > qsizetype(kChildFileSizeLimit));
+        const QString path = folder.filePath(QStringLiteral("Neu.csv"));
+        const QByteArray older = ModelFileBytes(ModelFile());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(older) == older.size());
+        }
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QUENDRIX_UPDATE_RAW_FILE_HOST"));
+        environment.remove(QStringLiteral("QUENDRIX_UPDATE_MAIN_HOST"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kExportUnderLimit), folder.path()});
+        QVERIFY(child.waitForFinished(60'000));
+
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
+                 ModelFileMessage::ExportFailed + QStringLiteral("Die Datei '") + QDir::toNativeSeparators(path)
+                     + QStringLiteral("' kann nicht geschrieben werden: Die Datei überschreitet die Größe, die das "
+                                      "System zulässt."));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), older);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("Neu.csv"), DefaultModelFileName}));
+    }
 };
 
-QTEST_APPLESS_MAIN(TestApp)
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], kExportUnderLimit) == 0)
+        return ExportUnderFileSizeLimit(argc, argv, QString::fromLocal8Bit(argv[2]));
+    TestApp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_app.moc"

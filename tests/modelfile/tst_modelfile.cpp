@@ -115,7 +115,8 @@ private slots:
         QTest::newRow("line breaks") << model("8\n5", {"F\r\n1|\r|\n|"}, {}, {}, {"Q\n\n1|1|2|3|"});
         QTest::newRow("a lone carriage return before a line end") << model("a\r", {}, {}, {}, {"a\r|1|2|3|\r"});
         QTest::newRow("names like section lines")
-            << model("8.5", {"ListBox2|1|2|"}, {"TextField1|1|2|3||"}, {"||||"}, {"ListBox1|1|2|3|"});
+            << model("8.5", {"ListBox2|1|2|", "ListBox1|||"}, {"TextField1|1|2|3||", "ListBox2|||||"},
+                     {"||||", "ListBox3||||[x]"}, {"ListBox1|1|2|3|", "ListBox4||||"});
         QTest::newRow("state words and cell texts")
             << model("8.5", {"Checked|Unchecked|Checked|Checked"}, {"a|b|c|d|Checked|[x]"}, {}, {});
         ModelFile large = example();
@@ -214,11 +215,30 @@ private slots:
             << QByteArray("TextField1,6\n\nFz1,5,1,,Unchecked\n\n\nFx1,12,4,0.5,,Checked\n") << accepted
             << model("6", {"Fz1|5|1|"}, {}, {"Fx1|12|4|0.5|[x]"}, {}) << true;
         QTest::newRow("names like headers are rows")
-            << replaced("Fz1,", "ListBox2,").replace("ListBox3\n", "ListBox3\n ListBox3\n\"ListBox3\"\nListBox3 \n")
+            << replaced("Fz1,", "ListBox2,")
+                   .replace("ListBox3\n", "ListBox3\n ListBox3\n\"ListBox3\",,x\nListBox3 \nListBox3, \nListBox3,,,,,Checked\n")
             << accepted
             << model("8.5", {"ListBox2|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"},
-                     {" ListBox3||||", "ListBox3||||", "ListBox3 ||||"}, {})
+                     {" ListBox3||||", "ListBox3||x||", "ListBox3 ||||", "ListBox3| |||", "ListBox3||||[x]"}, {})
             << true;
+        // A spreadsheet's save: every field quoted, or every line padded to the widest one.
+        QList<QByteArray> quotedLines;
+        for (const QByteArray& line : exampleLines)
+            quotedLines.append(line.isEmpty() ? line : '"' + line.split(',').join("\",\"") + '"');
+        QTest::newRow("every field quoted") << Joined(quotedLines, "\n") << accepted << example() << true;
+        QTest::newRow("every field quoted, CR LF line ends")
+            << Joined(quotedLines, "\r\n") << accepted << example() << true;
+        QTest::newRow("empty model with its headers padded to the span line")
+            << QByteArray("TextField1,8.5\n\nListBox1,\n\nListBox2,\n\nListBox3,\n\nListBox4,\n") << accepted
+            << model("8.5", {}, {}, {}, {}) << true;
+        QTest::newRow("headers padded, quoted or with empty quoted fields")
+            << replaced("ListBox1\n", "ListBox1,,,,\n")
+                   .replace("ListBox2\n", "\"ListBox2\",,,,,,,\n")
+                   .replace("ListBox3\n", "\"ListBox3\",\"\"\n")
+                   .replace("ListBox4\n", "\"ListBox4\"\n")
+            << accepted << example() << true;
+        QTest::newRow("a padded header before the first blank line")
+            << replaced("8.5\n\nListBox1", "8.5\nListBox1,,\n\nListBox1") << at(2) << refused << false;
         QTest::newRow("a header repeated in its section") << replaced("ListBox2\n", "ListBox2\nListBox2\n") << accepted
                                                           << example() << true;
 
@@ -299,6 +319,20 @@ private slots:
             << model(QString(10000, u'"'), {"Fz1|50|4.25|"}, {"Az1|0.00|25|0.00||[x]", "Az2|8.50|25|0.00|[x]|"}, {},
                      {})
             << true;
+        // No more than 100,000 row lines in all four tables together.
+        ModelFile mostRows;
+        mostRows.span = "8.5";
+        for (int i = 0; i < 25000; ++i) {
+            mostRows.table(InputTable::PointLoads).addRow({{"Fz", "1", "2", ""}});
+            mostRows.table(InputTable::Supports).addRow({{"Az", "0", "", "0", "", ""}, {5}});
+            mostRows.table(InputTable::HorizontalLoads).addRow({{"Fx", "1", "2", "0", ""}});
+            mostRows.table(InputTable::DistributedLoads).addRow({{"Qz", "1", "0", "2", ""}, {4}});
+        }
+        QTest::newRow("100,000 row lines") << ModelFileBytes(mostRows) << accepted << mostRows << true;
+        QTest::newRow("100,001 row lines")
+            << ModelFileBytes(mostRows).replace("ListBox3\n", "ListBox3\nFx,1,2,0,,Unchecked\n")
+            << ModelFileMessage::ImportFailed + "Die Datei enthält mehr als 100.000 Zeilen." << refused << false;
+
         const QString tooLong = ModelFileMessage::ImportFailed + "Zeile %1 enthält ein Feld mit mehr als 10.000 Zeichen.";
         QTest::newRow("a span of 10,001 characters") << replaced("TextField1,8.5", "TextField1," + longest + "x") << tooLong.arg(1) << refused
                                                      << false;

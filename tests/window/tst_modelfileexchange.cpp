@@ -306,16 +306,37 @@ private slots:
         QCOMPARE(after.log, before.log);
     }
 
+    void failedExportIsShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // as MakeFileAt takes it
+        QTest::addColumn<QString>("reason");     // after "Die Datei '<path>' kann nicht angelegt werden: "
+
+        QTest::newRow("into a missing folder") << "Fehlt/Neu.csv" << QByteArray("<none>")
+                                               << "Das System kann den angegebenen Pfad nicht finden.";
+        QTest::newRow("onto a folder") << "Ordner.csv" << QByteArray("<folder>")
+                                       << "Sie ist ein Ordner, keine gewöhnliche Datei.";
+    }
+
     void failedExportIsShown()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         FileFixture f;
         QVERIFY(f.showBeam());
-        f.dialogs.fileNames = {f.path("Fehlt/Neu.csv")};
+        const QString path = f.path(name);
+        QVERIFY(MakeFileAt(path, content));
+        const QStringList before = QDir(f.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        f.dialogs.fileNames = {path};
         pressToolbarItem(*f.window, f.window->Toolbar11()->ToolItemExportieren);
-        QCOMPARE(f.dialogs.messages.size(), 1);
-        QVERIFY2(f.dialogs.messages.first().startsWith(ModelFileMessage::ExportFailed + "Die Datei '"
-                                                       + QDir::toNativeSeparators(f.path("Fehlt/Neu.csv")) + "'"),
-                 qPrintable(f.dialogs.messages.first()));
+
+        QCOMPARE(f.dialogs.messages, QStringList{ModelFileMessage::ExportFailed + "Die Datei '"
+                                                 + QDir::toNativeSeparators(path)
+                                                 + "' kann nicht angelegt werden: " + reason});
+        QCOMPARE(QDir(f.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QCOMPARE(QFileInfo(path).isDir(), content == "<folder>");
     }
 
     void refusedImportKeepsTheModel_data()
