@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <sys/stat.h>
 
 namespace {
@@ -69,6 +70,65 @@ void RunToEnd(Updater& updater, const std::function<void(Updater&)>& start)
     QCoreApplication::processEvents(); // nothing may follow the end
     QCOMPARE(finished.size(), 1);
 }
+
+// The longest time this thread's event loop went without serving a 5 ms
+// timer, from the construction on.
+class EventLoopGaps
+{
+public:
+    EventLoopGaps()
+    {
+        m_ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] { note(); });
+        m_sinceTick.start();
+        m_ticks.start(5);
+    }
+    qint64 longest()
+    {
+        note();
+        return m_longest;
+    }
+
+private:
+    void note() { m_longest = std::max(m_longest, m_sinceTick.restart()); }
+
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+// Counts its calls, and those made on the thread that asked; knows when it
+// has gone.
+class ThreadRecordingSink : public BodySink
+{
+public:
+    struct Record
+    {
+        std::atomic<int> calls = 0;
+        std::atomic<int> onAskingThread = 0;
+        std::atomic<bool> gone = false;
+    };
+    explicit ThreadRecordingSink(Record& record) : m_record(record), m_asking(QThread::currentThread()) {}
+    ~ThreadRecordingSink() override
+    {
+        note();
+        m_record.gone = true;
+    }
+    bool write(QByteArrayView) override { return note(); }
+    bool finish() override { return note(); }
+
+private:
+    bool note()
+    {
+        ++m_record.calls;
+        if (QThread::currentThread() == m_asking)
+            ++m_record.onAskingThread;
+        return true;
+    }
+
+    Record& m_record;
+    QThread* m_asking;
+};
 
 // Also keeps what was asked for, without asking.
 class RecordingHttpClient : public HttpClient
@@ -394,6 +454,90 @@ private slots:
         QCOMPARE(ReadFile(archiveFile()), kOldArchive);
         QCOMPARE(QDir(desktop->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("Quendrix.zip")});
+    }
+
+    // The body's file work (writing, committing, and removing an unfinished
+    // file, which takes long for a large one) never holds the event loop of
+    // the thread that asked: all of it happens on the exchange's thread, also
+    // when the body is refused or the asker goes before the end.
+    void sinkWorksOffTheAskingThread_data()
+    {
+        QTest::addColumn<int>("delivery");
+        QTest::addColumn<bool>("askerGoes"); // once the first piece has arrived
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("status"); // what done brings; -1: done does not run
+        const qint64 size = kArchive.size();
+        QTest::newRow("whole body") << +Whole << false << size << 200;
+        QTest::newRow("over the limit, without a length") << +Endless << false << size - 1000 << 0;
+        QTest::newRow("asker gone while the rest is awaited") << +LongerDeclared << true << (qint64(4) << 30) << -1;
+    }
+    void sinkWorksOffTheAskingThread()
+    {
+        QFETCH(int, delivery);
+        QFETCH(bool, askerGoes);
+        QFETCH(qint64, limit);
+        QFETCH(int, status);
+        server->replies[kArchivePath] = Delivered(200, kArchive, Delivery(delivery));
+        ThreadRecordingSink::Record record;
+        auto asker = std::make_unique<QObject>();
+        std::optional<HttpResponse> response;
+
+        http.get(server->url().resolved(QUrl(kArchivePath)), 5000, limit, asker.get(),
+                 [&response](const HttpResponse& r) { response = r; },
+                 std::make_unique<ThreadRecordingSink>(record));
+        if (askerGoes) {
+            QTRY_VERIFY(record.calls > 0);
+            asker.reset();
+        }
+        QTRY_VERIFY(record.gone);
+        QTest::qWait(50); // nothing follows the end
+
+        QCOMPARE(record.onAskingThread, 0);
+        QCOMPARE(response.has_value(), status >= 0);
+        if (response)
+            QCOMPARE(response->status, status);
+    }
+
+    // A header line of 10 MB that never ends, which Qt's HTTP thread reads a
+    // byte at a time: the request ends at its time-out, nothing is offered or
+    // saved, and the event loop is never held, neither meanwhile nor by the
+    // exchange's teardown after the end.
+    void endlessHeaderLine_data()
+    {
+        QTest::addColumn<bool>("archive");
+        QTest::newRow("version file") << false;
+        QTest::newRow("archive") << true;
+    }
+    void endlessHeaderLine()
+    {
+        QFETCH(bool, archive);
+        LocalHttpServer::Reply endless;
+        endless.verbatim = "HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(10'000'000, 'a');
+        endless.keepOpen = true;
+        server->replies[kVersionPath] = endless;
+        server->replies[kArchivePath] = endless;
+        dialogs->answers = {0}; // "Ja"
+        WriteFile(archiveFile(), kOldArchive);
+        const int timeoutMs = 1000;
+
+        QElapsedTimer clock;
+        clock.start();
+        EventLoopGaps gaps;
+        if (archive)
+            download(localServer(timeoutMs));
+        else
+            check(localServer(timeoutMs));
+        const qint64 ended = clock.elapsed();
+        QTest::qWait(500); // while the exchange is torn down
+
+        QVERIFY2(ended >= timeoutMs && ended < timeoutMs + 1000, qPrintable(QString::number(ended)));
+        QVERIFY2(gaps.longest() < 500, qPrintable(QString::number(gaps.longest())));
+        QCOMPARE(server->requestedPaths, QStringList{archive ? kArchivePath : kVersionPath});
+        QCOMPARE(dialogs->messages,
+                 archive ? QStringList{kDownloadFailed
+                                       + QStringLiteral("Der Server hat nicht innerhalb von 1 Sekunden geantwortet.")}
+                         : QStringList());
+        QCOMPARE(ReadFile(archiveFile()), kOldArchive);
     }
 
     // A redirect leaves the host that was checked unless it keeps the scheme,
