@@ -221,6 +221,8 @@ void Updater::archiveArrived(const HttpResponse& response)
             return false;
         }
         BodyOf(response); // no answer or an error status: the network error
+        if (!m_archive->saved)
+            throw QuendrixError(ErrorKind::Network, QStringLiteral("Die Antwort des Servers ist leer."));
         m_dialogs.showMessage(kSaved);
         return true;
     });

@@ -50,7 +50,8 @@ public:
     // Saves the archive as "Quendrix.zip" on the desktop, replacing an older
     // one only once the whole archive has arrived and been written. The
     // archive goes to the disk as it arrives, off the event loop, and is never
-    // held whole; one larger than the server's maxArchiveSize is refused. Reports success and every failure in a message.
+    // held whole; one larger than the server's maxArchiveSize, or an empty
+    // one, is refused. Reports success and every failure in a message.
     void DownloadLatestVersion();
 
 signals:

@@ -148,6 +148,7 @@ enum Delivery {
     Stalled,        // no answer at all
     LongerDeclared, // declared as 2 GiB; the rest never comes
     Endless,        // without a length, and the connection stays open
+    Empty,          // none: the length 0
 };
 
 LocalHttpServer::Reply Delivered(int status, const QByteArray& body, Delivery delivery)
@@ -158,6 +159,8 @@ LocalHttpServer::Reply Delivered(int status, const QByteArray& body, Delivery de
         reply.contentLength = qint64(2) << 30;
     else if (delivery == Endless)
         reply.contentLength = LocalHttpServer::kNoLength;
+    else if (delivery == Empty)
+        reply.body.clear();
     return reply;
 }
 
@@ -381,6 +384,8 @@ private slots:
         row("stalled", 200, Stalled, 0, 0,
             kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 0.2 Sekunden geantwortet."));
         QTest::newRow("connection refused") << 200 << +Whole << true << qint64(0) << qint64(0) << kDownloadFailed;
+        // An empty archive is no archive: nothing is replaced by it.
+        row("empty", 200, Empty, 0, 0, kDownloadFailed + QStringLiteral("Die Antwort des Servers ist leer."));
         // An archive larger than the limit is refused at once, before the time-out.
         const qint64 size = kArchive.size();
         const QString tooLarge =
