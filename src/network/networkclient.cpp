@@ -65,6 +65,23 @@ QString SizeText(qint64 bytes)
     return QStringLiteral("%1 Bytes").arg(bytes);
 }
 
+// Why the exchange broke off, in German where Qt names it in English and the
+// server is the cause; Qt's own text for the rest.
+QString ReasonOf(const QNetworkReply& reply)
+{
+    switch (reply.error()) {
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("Der Server leitet an eine andere Adresse weiter, der aus Sicherheitsgründen nicht "
+                              "gefolgt wird.");
+    case QNetworkReply::TooManyRedirectsError:
+        return QStringLiteral("Der Server leitet die Anfrage zu oft weiter.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort vollständig war.");
+    default:
+        return reply.errorString();
+    }
+}
+
 struct Request
 {
     QUrl url;
@@ -175,7 +192,7 @@ private:
             (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
             || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
         if (error != QNetworkReply::NoError && !(status.isValid() && statusError))
-            end({0, {}, m_reply->errorString()});
+            end({0, {}, ReasonOf(*m_reply)});
         else if (m_request.sink && successStatus() && !m_request.sink->finish())
             aborted();
         else

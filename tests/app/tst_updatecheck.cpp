@@ -149,6 +149,7 @@ enum Delivery {
     LongerDeclared, // declared as 2 GiB; the rest never comes
     Endless,        // without a length, and the connection stays open
     Empty,          // none: the length 0
+    CutShort,       // declared as twice its length; the connection closes after it
 };
 
 LocalHttpServer::Reply Delivered(int status, const QByteArray& body, Delivery delivery)
@@ -161,6 +162,8 @@ LocalHttpServer::Reply Delivered(int status, const QByteArray& body, Delivery de
         reply.contentLength = LocalHttpServer::kNoLength;
     else if (delivery == Empty)
         reply.body.clear();
+    else if (delivery == CutShort)
+        reply.contentLength = 2 * body.size();
     return reply;
 }
 
@@ -384,6 +387,8 @@ private slots:
         row("stalled", 200, Stalled, 0, 0,
             kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 0.2 Sekunden geantwortet."));
         QTest::newRow("connection refused") << 200 << +Whole << true << qint64(0) << qint64(0) << kDownloadFailed;
+        row("connection closed in the middle", 200, CutShort, 0, 0,
+            kDownloadFailed + QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort vollständig war."));
         // An empty archive is no archive: nothing is replaced by it.
         row("empty", 200, Empty, 0, 0, kDownloadFailed + QStringLiteral("Die Antwort des Servers ist leer."));
         // An archive larger than the limit is refused at once, before the time-out.
@@ -551,20 +556,26 @@ private slots:
     {
         QTest::addColumn<QString>("address"); // where the files moved to
         QTest::addColumn<bool>("samePort");
-        QTest::addColumn<bool>("followed");
-        QTest::newRow("same host and port") << QStringLiteral("127.0.0.1") << true << true;
-        QTest::newRow("another loopback address") << QStringLiteral("127.0.0.2") << false << false;
-        QTest::newRow("another port") << QStringLiteral("127.0.0.1") << false << false;
+        QTest::addColumn<QString>("moved");  // the folder they moved into; empty: the same path, a loop
+        QTest::addColumn<QString>("reason"); // empty: followed
+        const QString elsewhere =
+            QStringLiteral("Der Server leitet an eine andere Adresse weiter, der aus Sicherheitsgründen nicht gefolgt wird.");
+        const QString moved = QStringLiteral("/moved");
+        QTest::newRow("same host and port") << QStringLiteral("127.0.0.1") << true << moved << QString();
+        QTest::newRow("another loopback address") << QStringLiteral("127.0.0.2") << false << moved << elsewhere;
+        QTest::newRow("another port") << QStringLiteral("127.0.0.1") << false << moved << elsewhere;
+        QTest::newRow("to itself") << QStringLiteral("127.0.0.1") << true << QString()
+                                   << QStringLiteral("Der Server leitet die Anfrage zu oft weiter.");
     }
     void redirects()
     {
         QFETCH(QString, address);
         QFETCH(bool, samePort);
-        QFETCH(bool, followed);
+        QFETCH(QString, moved);
+        QFETCH(QString, reason);
         LocalHttpServer elsewhere{QHostAddress(address)};
         QVERIFY(elsewhere.isListening());
         LocalHttpServer& target = samePort ? *server : elsewhere;
-        const QString moved = QStringLiteral("/moved");
         target.replies[moved + kVersionPath] = {200, "2.5.0.62", false};
         target.replies[moved + kArchivePath] = {200, kArchive, false};
         const auto movedTo = [&](const QString& path) {
@@ -576,6 +587,7 @@ private slots:
         WriteFile(archiveFile(), kOldArchive);
         dialogs->answers = {1}; // "Nein"
 
+        const bool followed = reason.isEmpty();
         check(localServer());
         QCOMPARE(dialogs->messages.size(), followed ? 1 : 0);
         download(localServer());
@@ -586,7 +598,7 @@ private slots:
             QCOMPARE(ReadFile(archiveFile()), kArchive);
             return;
         }
-        QVERIFY2(dialogs->messages.last().startsWith(kDownloadFailed), qPrintable(dialogs->messages.last()));
+        QCOMPARE(dialogs->messages.last(), kDownloadFailed + reason);
         QCOMPARE(elsewhere.requestedPaths, QStringList());
         QCOMPARE(ReadFile(archiveFile()), kOldArchive);
         QCOMPARE(QDir(desktop->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
