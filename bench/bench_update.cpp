@@ -121,9 +121,11 @@ private:
         QByteArray piece(64 * 1024, '\0');
         for (qsizetype i = 0; i < piece.size(); ++i)
             piece[i] = static_cast<char>(i * 7 + 3);
-        for (qint64 sent = 0; m_answer == Endless || sent < m_size; sent += piece.size())
-            if (!sendAll(client, piece.constData(), m_answer == Endless ? piece.size() : std::min<qint64>(piece.size(), m_size - sent)))
+        for (qint64 sent = 0; m_answer == Endless || sent < m_size; sent += piece.size()) {
+            const qint64 next = m_answer == Endless ? piece.size() : std::min<qint64>(piece.size(), m_size - sent);
+            if (!sendAll(client, piece.constData(), next))
                 return;
+        }
     }
 
     static bool sendAll(int client, const char* data, qint64 size)

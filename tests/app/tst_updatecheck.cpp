@@ -388,7 +388,8 @@ private slots:
             kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 0.2 Sekunden geantwortet."));
         QTest::newRow("connection refused") << 200 << +Whole << true << qint64(0) << qint64(0) << kDownloadFailed;
         row("connection closed in the middle", 200, CutShort, 0, 0,
-            kDownloadFailed + QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort vollständig war."));
+            kDownloadFailed
+                + QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort vollständig war."));
         // An empty archive is no archive: nothing is replaced by it.
         row("empty", 200, Empty, 0, 0, kDownloadFailed + QStringLiteral("Die Antwort des Servers ist leer."));
         // An archive larger than the limit is refused at once, before the time-out.
@@ -558,8 +559,8 @@ private slots:
         QTest::addColumn<bool>("samePort");
         QTest::addColumn<QString>("moved");  // the folder they moved into; empty: the same path, a loop
         QTest::addColumn<QString>("reason"); // empty: followed
-        const QString elsewhere =
-            QStringLiteral("Der Server leitet an eine andere Adresse weiter, der aus Sicherheitsgründen nicht gefolgt wird.");
+        const QString elsewhere = QStringLiteral(
+            "Der Server leitet an eine andere Adresse weiter, der aus Sicherheitsgründen nicht gefolgt wird.");
         const QString moved = QStringLiteral("/moved");
         QTest::newRow("same host and port") << QStringLiteral("127.0.0.1") << true << moved << QString();
         QTest::newRow("another loopback address") << QStringLiteral("127.0.0.2") << false << moved << elsewhere;
