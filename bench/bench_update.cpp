@@ -3,7 +3,11 @@
 // beside the benchmark, on the disk) through the real HTTP client, from the request to the
 // message after the commit. Per run and as medians: the peak memory above the idle window's
 // (VmHWM after the download against VmRSS before it, the peak reset in between) and the
-// longest gap between two ticks of a 5 ms timer on the event loop.
+// longest gap between two ticks of a 5 ms timer on the event loop, until a while after the
+// operation's end. Then the same gap for an archive without a length that passes the size
+// limit (its new file of 1 GiB goes), and, once each with the program's time-outs, for a
+// server whose answer is a header line of 10 MB without a line end, to the version request
+// and to the archive's.
 //
 //   bench_update [megabytes (default 200)] [runs (default 5)]
 
@@ -36,12 +40,18 @@
 
 namespace {
 
-// Answers every request on 127.0.0.1 with an archive of `size` bytes, written in pieces as
-// fast as the client takes them, from a thread of its own; serves `requests` requests.
+// Answers every request on 127.0.0.1 from a thread of its own, one connection at a time, as
+// fast as the client takes it, in one of three ways.
 class StreamingServer
 {
 public:
-    StreamingServer(qint64 size, int requests) : m_size(size)
+    enum Answer {
+        Archive,       // an archive of `size` bytes with its length
+        Endless,       // an archive without a length that never ends
+        HostileHeader, // a header line of `size` bytes without a line end, then nothing
+    };
+
+    StreamingServer(Answer answer, qint64 size) : m_answer(answer), m_size(size)
     {
         m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -52,25 +62,31 @@ public:
             || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             return;
         m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this, requests] {
-            for (int i = 0; i < requests; ++i) {
+        m_thread = std::thread([this] {
+            while (!m_stopping) {
                 const int client = ::accept(m_socket, nullptr, nullptr);
                 if (client < 0)
                     return;
+                m_client = client;
                 serve(client);
+                m_client = -1;
                 ::close(client);
             }
         });
     }
     ~StreamingServer()
     {
+        m_stopping = true;
         ::shutdown(m_socket, SHUT_RDWR);
+        if (const int client = m_client; client >= 0)
+            ::shutdown(client, SHUT_RDWR);
         if (m_thread.joinable())
             m_thread.join();
         ::close(m_socket);
     }
 
-    int port() const { return m_port; }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+    bool isListening() const { return m_port != 0; }
 
 private:
     void serve(int client) const
@@ -83,16 +99,33 @@ private:
                 return;
             request.append(buffer, read);
         }
-        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: "
-                                + QByteArray::number(m_size) + "\r\nConnection: close\r\n\r\n";
+        if (m_answer == HostileHeader) {
+            const QByteArray head = "HTTP/1.1 200 OK\r\nX-Filler: ";
+            if (!sendAll(client, head.constData(), head.size()))
+                return;
+            const QByteArray filler(64 * 1024, 'a');
+            for (qint64 sent = 0; sent < m_size; sent += filler.size())
+                if (!sendAll(client, filler.constData(), std::min<qint64>(filler.size(), m_size - sent)))
+                    return;
+            // Held open, silent, until the client lets go.
+            while (!m_stopping && ::recv(client, buffer, sizeof buffer, 0) > 0) {
+            }
+            return;
+        }
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\n";
+        if (m_answer == Archive)
+            head += "Content-Length: " + QByteArray::number(m_size) + "\r\n";
+        head += "Connection: close\r\n\r\n";
         if (!sendAll(client, head.constData(), head.size()))
             return;
         QByteArray piece(64 * 1024, '\0');
         for (qsizetype i = 0; i < piece.size(); ++i)
             piece[i] = static_cast<char>(i * 7 + 3);
-        for (qint64 sent = 0; sent < m_size; sent += piece.size())
-            if (!sendAll(client, piece.constData(), std::min<qint64>(piece.size(), m_size - sent)))
+        for (qint64 sent = 0; m_answer == Endless || sent < m_size; sent += piece.size()) {
+            const qint64 next = m_answer == Endless ? piece.size() : std::min<qint64>(piece.size(), m_size - sent);
+            if (!sendAll(client, piece.constData(), next))
                 return;
+        }
     }
 
     static bool sendAll(int client, const char* data, qint64 size)
@@ -107,19 +140,27 @@ private:
         return true;
     }
 
+    Answer m_answer;
     qint64 m_size;
     int m_socket = -1;
     int m_port = 0;
+    std::atomic<bool> m_stopping = false;
+    std::atomic<int> m_client = -1;
     std::thread m_thread;
 };
 
-// The messages the download shows, instead of modal boxes.
+// The messages the download shows, instead of modal boxes; every question is answered "Ja".
 class QuietDialogs : public Dialogs
 {
 public:
     QStringList messages;
+    int questions = 0;
     void showMessage(const QString& message, const QString&) override { messages.append(message); }
-    int ask(const QString&, const QString&, const QStringList&) override { return 0; }
+    int ask(const QString&, const QString&, const QStringList&) override
+    {
+        ++questions;
+        return 0;
+    }
     QString openFileName(const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&) override { return {}; }
 };
@@ -128,6 +169,51 @@ double Median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0.0 : values[values.size() / 2];
+}
+
+struct Measured
+{
+    double seconds = 0;   // from the start to finished()
+    double peakMiB = 0;   // above the idle window's
+    qint64 longestGap = 0; // ms, up to a while after the updater has gone
+    QuietDialogs dialogs;
+};
+
+enum class Operation { Check, Download };
+
+// One update operation beside the open window, from its start until 300 ms after its updater
+// has gone, with a 5 ms timer ticking on the event loop: a teardown that holds the event loop
+// after the end shows in the longest gap.
+void Measure(Measured& result, Operation operation, HttpClient& http, const UpdateServer& target,
+             const QString& desktop)
+{
+    QTest::qWait(100);
+    const qint64 idle = Bench::statusKilobytes("VmRSS");
+    Bench::resetPeakMemory();
+
+    auto updater = std::make_unique<Updater>(http, result.dialogs, target, desktop);
+    QElapsedTimer clock, sinceTick;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { result.longestGap = std::max(result.longestGap, sinceTick.restart()); });
+    QEventLoop loop;
+    QObject::connect(updater.get(), &Updater::finished, &loop, &QEventLoop::quit);
+
+    clock.start();
+    sinceTick.start();
+    ticks.start(5);
+    if (operation == Operation::Check)
+        updater->CheckForNewVersion(QStringLiteral("2.5.0.61"));
+    else
+        updater->DownloadLatestVersion();
+    loop.exec();
+    result.seconds = clock.elapsed() / 1000.0;
+    result.peakMiB = (Bench::statusKilobytes("VmHWM") - idle) / 1024.0;
+    updater.reset();
+    QTest::qWait(300);
+    ticks.stop();
+    result.longestGap = std::max(result.longestGap, sinceTick.elapsed());
 }
 
 } // namespace
@@ -153,51 +239,71 @@ int main(int argc, char** argv)
     QTest::qWait(200);
 
     QTemporaryDir desktop(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("update-desktop-XXXXXX")));
-    StreamingServer server(size, runs);
-    if (!desktop.isValid() || server.port() == 0)
+    if (!desktop.isValid())
         return 1;
-    const QUrl host(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    const QString archiveFile = QDir(desktop.path()).filePath(QStringLiteral("Quendrix.zip"));
     QtHttpClient http;
 
-    std::printf("%lld MB archive, %d runs\n", static_cast<long long>(megabytes), runs);
-    QList<double> peaks, stalls, seconds;
-    for (int run = 0; run < runs; ++run) {
-        QTest::qWait(100);
-        const qint64 idle = Bench::statusKilobytes("VmRSS");
-        Bench::resetPeakMemory();
-
-        QuietDialogs dialogs;
-        UpdateServer target{host, host};
+    {
+        StreamingServer server(StreamingServer::Archive, size);
+        if (!server.isListening())
+            return 1;
+        UpdateServer target{server.url(), server.url()};
         target.archiveTimeoutMs = 300'000;
-        Updater updater(http, dialogs, target, desktop.path());
-        QElapsedTimer clock, sinceTick;
-        qint64 longestGap = 0;
-        QTimer ticks;
-        ticks.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticks, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-        QEventLoop loop;
-        QObject::connect(&updater, &Updater::finished, &loop, &QEventLoop::quit);
-
-        clock.start();
-        sinceTick.start();
-        ticks.start(5);
-        updater.DownloadLatestVersion();
-        loop.exec();
-        ticks.stop();
-        longestGap = std::max(longestGap, sinceTick.elapsed());
-
-        const double peak = (Bench::statusKilobytes("VmHWM") - idle) / 1024.0;
-        const qint64 saved = QFileInfo(QDir(desktop.path()).filePath(QStringLiteral("Quendrix.zip"))).size();
-        std::printf("  run %d: %.2f s, peak %.1f MiB above the idle window's (%.1f MiB), longest event-loop gap %lld ms%s\n",
-                    run + 1, clock.elapsed() / 1000.0, peak, idle / 1024.0, static_cast<long long>(longestGap),
-                    saved == size ? "" : " -- NOT SAVED");
-        if (saved != size)
-            std::printf("    %s\n", qUtf8Printable(dialogs.messages.join(QStringLiteral(" / "))));
-        peaks.append(peak);
-        stalls.append(static_cast<double>(longestGap));
-        seconds.append(clock.elapsed() / 1000.0);
+        std::printf("%lld MB archive, %d runs\n", static_cast<long long>(megabytes), runs);
+        QList<double> peaks, stalls, seconds;
+        for (int run = 0; run < runs; ++run) {
+            Measured measured;
+            Measure(measured, Operation::Download, http, target, desktop.path());
+            const qint64 saved = QFileInfo(archiveFile).size();
+            std::printf("  run %d: %.2f s, peak %.1f MiB above the idle window's, longest event-loop gap %lld ms%s\n",
+                        run + 1, measured.seconds, measured.peakMiB, static_cast<long long>(measured.longestGap),
+                        saved == size ? "" : " -- NOT SAVED");
+            if (saved != size)
+                std::printf("    %s\n", qUtf8Printable(measured.dialogs.messages.join(QStringLiteral(" / "))));
+            peaks.append(measured.peakMiB);
+            stalls.append(static_cast<double>(measured.longestGap));
+            seconds.append(measured.seconds);
+        }
+        std::printf("median: %.2f s, peak %.1f MiB above idle, longest event-loop gap %.0f ms\n", Median(seconds),
+                    Median(peaks), Median(stalls));
     }
-    std::printf("median: %.2f s, peak %.1f MiB above idle, longest event-loop gap %.0f ms\n", Median(seconds),
-                Median(peaks), Median(stalls));
+
+    {
+        // The program's own limit: the refused archive's new file holds 1 GiB when it goes.
+        StreamingServer server(StreamingServer::Endless, 0);
+        UpdateServer target{server.url(), server.url()};
+        target.archiveTimeoutMs = 300'000;
+        std::printf("an archive without a length, refused past %lld MiB, %d runs\n",
+                    static_cast<long long>(target.maxArchiveSize >> 20), runs);
+        QList<double> stalls, seconds;
+        for (int run = 0; run < runs; ++run) {
+            Measured measured;
+            Measure(measured, Operation::Download, http, target, desktop.path());
+            std::printf("  run %d: refused after %.2f s, longest event-loop gap %lld ms: %s\n", run + 1,
+                        measured.seconds, static_cast<long long>(measured.longestGap),
+                        qUtf8Printable(measured.dialogs.messages.join(QStringLiteral(" / "))));
+            stalls.append(static_cast<double>(measured.longestGap));
+            seconds.append(measured.seconds);
+        }
+        std::printf("median: refused after %.2f s, longest event-loop gap %.0f ms\n", Median(seconds), Median(stalls));
+    }
+
+    // With the program's own time-outs, once each: the header never ends.
+    const qint64 headerSize = 10 * 1000 * 1000;
+    std::printf("a header line of %lld MB without a line end, the answer held open\n",
+                static_cast<long long>(headerSize / 1000 / 1000));
+    for (const Operation operation : {Operation::Check, Operation::Download}) {
+        StreamingServer server(StreamingServer::HostileHeader, headerSize);
+        const UpdateServer target{server.url(), server.url()};
+        Measured measured;
+        Measure(measured, operation, http, target, desktop.path());
+        const bool check = operation == Operation::Check;
+        std::printf("  %s: ended after %.2f s (time-out %d s), %d question(s), longest event-loop gap %lld ms%s%s\n",
+                    check ? "version file" : "archive", measured.seconds,
+                    (check ? target.versionTimeoutMs : target.archiveTimeoutMs) / 1000, measured.dialogs.questions,
+                    static_cast<long long>(measured.longestGap), measured.dialogs.messages.isEmpty() ? "" : ": ",
+                    qUtf8Printable(measured.dialogs.messages.join(QStringLiteral(" / "))));
+    }
     return 0;
 }

@@ -19,6 +19,21 @@ struct HttpResponse
     std::optional<QString> networkError; // set: no connection, no answer in time, TLS not verified, too large, ...
 };
 
+// Takes the body of an answer with a success status (200 to 299) as it
+// arrives, on the exchange's own thread: slow file work there never holds the
+// caller's event loop. Every call, and the destruction, happen on that thread
+// and before the caller hears of the end.
+class BodySink
+{
+public:
+    virtual ~BodySink() = default;
+    // A piece of the body; false ends the transfer, which then ends in a
+    // network error.
+    virtual bool write(QByteArrayView piece) = 0;
+    // The whole body has arrived, maybe none; false as for write.
+    virtual bool finish() = 0;
+};
+
 // Asynchronous GET, so that the program never waits for the network while the
 // user works; tests talk to a local server through the real client or answer
 // from a fake.
@@ -26,20 +41,17 @@ class HttpClient
 {
 public:
     using Done = std::function<void(const HttpResponse&)>;
-    // Takes the body of an answer with a success status (200 to 299) piece by
-    // piece, as it arrives, from the event loop of this thread; false ends the
-    // transfer, which then ends in a network error.
-    using Sink = std::function<bool(QByteArrayView piece)>;
+    using Sink = std::unique_ptr<BodySink>;
 
     virtual ~HttpClient() = default;
     // Starts the request and returns at once. done runs exactly once, later,
-    // from the event loop of this thread: with whatever status the server
-    // answered, or with a network error when no answer arrived within
+    // from the event loop of the context's thread: with whatever status the
+    // server answered, or with a network error when no answer arrived within
     // timeoutMs. A body longer than maxBodySize bytes, declared or received,
     // ends the exchange at once with a network error: it is never held. Without
     // a sink the body comes whole with done; with one, a success's body goes to
-    // the sink and no body is kept. When context is destroyed first, the
-    // request is abandoned and neither runs any more.
+    // the sink and no body is kept. When context is destroyed first, or the
+    // client, the request is abandoned: done does not run.
     virtual void get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink) = 0;
 };
 

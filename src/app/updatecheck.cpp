@@ -78,6 +78,63 @@ bool ReportingDownloadErrors(Dialogs& dialogs, Step step)
 
 } // namespace
 
+// Writes the archive into its new file as it arrives and commits it, on the
+// exchange's thread; when it goes uncommitted, the new file goes with it (a
+// refused archive's may hold 1 GiB) and the older archive stays.
+class Updater::ArchiveSink : public BodySink
+{
+public:
+    ArchiveSink(QString desktopFolder, std::shared_ptr<ArchiveOutcome> outcome)
+        : m_desktopFolder(std::move(desktopFolder)), m_outcome(std::move(outcome))
+    {
+    }
+
+    bool write(QByteArrayView piece) override
+    {
+        if (!open())
+            return false;
+        if (m_file->write(piece))
+            return true;
+        return failed(kFileSystemError + m_file->reason()); // cancelled already
+    }
+
+    bool finish() override
+    {
+        if (!m_file)
+            return true; // nothing came, nothing is saved
+        if (!m_file->commit())
+            return failed(kFileSystemError + m_file->reason());
+        m_outcome->saved = true;
+        return true;
+    }
+
+private:
+    // Opened with the first piece, so that an answer without one leaves no file.
+    bool open()
+    {
+        if (m_file)
+            return true;
+        if (!QFileInfo(m_desktopFolder).isDir())
+            return failed(kNotSaved);
+        auto file = std::make_unique<CheckedSaveFile>(QDir(m_desktopFolder).filePath(QString::fromLatin1(kArchiveName)));
+        if (!file->open())
+            return failed(kFileSystemError + file->reason());
+        m_file = std::move(file);
+        return true;
+    }
+
+    bool failed(const QString& message)
+    {
+        m_outcome->failure = message;
+        m_file.reset();
+        return false;
+    }
+
+    QString m_desktopFolder;
+    std::shared_ptr<ArchiveOutcome> m_outcome;
+    std::unique_ptr<CheckedSaveFile> m_file;
+};
+
 std::optional<UpdateServer> ConfiguredUpdateServer(const QString& baseFolder, const QProcessEnvironment& environment)
 {
     const QString rawFileHost = environment.value(QString::fromLatin1(kRawFileHostVariable));
@@ -96,13 +153,7 @@ Updater::Updater(HttpClient& http, Dialogs& dialogs, std::optional<UpdateServer>
 {
 }
 
-Updater::~Updater()
-{
-    // A commit under way finishes with the file it was given; its report is
-    // dropped with this object.
-    if (m_committer.joinable())
-        m_committer.join();
-}
+Updater::~Updater() = default;
 
 void Updater::CheckForNewVersion(const QString& currentVersion)
 {
@@ -150,73 +201,30 @@ void Updater::DownloadLatestVersion()
         }
         if (!m_server)
             throw QuendrixError(ErrorKind::Network, QStringLiteral("Es ist kein Update-Server eingerichtet."));
+        m_archive = std::make_shared<ArchiveOutcome>();
         m_http.get(
             m_server->archiveUrl(), m_server->archiveTimeoutMs, m_server->maxArchiveSize, this,
             [this](const HttpResponse& response) { archiveArrived(response); },
-            [this](QByteArrayView piece) { return archivePieceArrived(piece); });
+            std::make_unique<ArchiveSink>(m_desktopFolder, m_archive));
         return true;
     });
     if (!requested)
         emit finished();
 }
 
-bool Updater::openArchive()
-{
-    if (m_archive)
-        return true;
-    if (!QFileInfo(m_desktopFolder).isDir()) {
-        m_archiveFailure = kNotSaved;
-        return false;
-    }
-    auto archive = std::make_unique<CheckedSaveFile>(QDir(m_desktopFolder).filePath(QString::fromLatin1(kArchiveName)));
-    if (!archive->open()) {
-        m_archiveFailure = kFileSystemError + archive->reason();
-        return false;
-    }
-    m_archive = std::move(archive);
-    return true;
-}
-
-bool Updater::archivePieceArrived(QByteArrayView piece)
-{
-    if (!openArchive())
-        return false;
-    if (m_archive->write(piece))
-        return true;
-    // The file is cancelled already: the older archive stays.
-    m_archiveFailure = kFileSystemError + m_archive->reason();
-    m_archive.reset();
-    return false;
-}
-
 void Updater::archiveArrived(const HttpResponse& response)
 {
-    const bool committing = ReportingDownloadErrors(m_dialogs, [this, &response] {
+    ReportingDownloadErrors(m_dialogs, [this, &response] {
         // A failure of the file comes first: it is why the transfer broke off.
-        if (!m_archiveFailure) {
-            BodyOf(response); // no answer or an error status: the network error
-            openArchive();    // an empty archive brought no piece
-        }
-        if (m_archiveFailure) {
-            m_dialogs.showMessage(*m_archiveFailure);
+        if (m_archive->failure) {
+            m_dialogs.showMessage(*m_archive->failure);
             return false;
         }
-        m_committer = std::thread([this, archive = m_archive.get()] {
-            const bool committed = archive->commit();
-            QMetaObject::invokeMethod(this, [this, committed] { archiveCommitted(committed); }, Qt::QueuedConnection);
-        });
+        BodyOf(response); // no answer or an error status: the network error
+        if (!m_archive->saved)
+            throw QuendrixError(ErrorKind::Network, QStringLiteral("Die Antwort des Servers ist leer."));
+        m_dialogs.showMessage(kSaved);
         return true;
     });
-    if (!committing) {
-        m_archive.reset(); // an unfinished archive goes, the older one stays
-        emit finished();
-    }
-}
-
-void Updater::archiveCommitted(bool committed)
-{
-    m_committer.join();
-    m_dialogs.showMessage(committed ? kSaved : kFileSystemError + m_archive->reason());
-    m_archive.reset();
     emit finished();
 }

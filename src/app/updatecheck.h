@@ -8,9 +8,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
-#include <thread>
 
-class CheckedSaveFile;
 class Dialogs;
 class HttpClient;
 struct HttpResponse;
@@ -51,31 +49,31 @@ public:
 
     // Saves the archive as "Quendrix.zip" on the desktop, replacing an older
     // one only once the whole archive has arrived and been written. The
-    // archive goes to the disk as it arrives, is never held whole, and one
-    // larger than the server's maxArchiveSize is refused. Reports success and
-    // every failure in a message.
+    // archive goes to the disk as it arrives, off the event loop, and is never
+    // held whole; one larger than the server's maxArchiveSize, or an empty
+    // one, is refused. Reports success and every failure in a message.
     void DownloadLatestVersion();
 
 signals:
     void finished();
 
 private:
+    // What the archive's file work left, once the transfer has ended.
+    struct ArchiveOutcome
+    {
+        std::optional<QString> failure; // the message that says why the file was not saved
+        bool saved = false;
+    };
+    class ArchiveSink;
+
     void versionFileArrived(const HttpResponse& response, const QString& currentVersion);
-    bool archivePieceArrived(QByteArrayView piece);
-    bool openArchive();
     void archiveArrived(const HttpResponse& response);
-    void archiveCommitted(bool committed);
 
     HttpClient& m_http;
     Dialogs& m_dialogs;
     std::optional<UpdateServer> m_server;
     QString m_desktopFolder;
-    // The new archive while it arrives; the older one stays until the commit.
-    std::unique_ptr<CheckedSaveFile> m_archive;
-    // What went wrong with the file while the archive arrived, to be shown
-    // once the transfer has ended.
-    std::optional<QString> m_archiveFailure;
-    // Syncs and renames the archive: syncing a large file takes longer than
-    // the event loop may wait.
-    std::thread m_committer;
+    // Written by the archive's sink on the exchange's thread, read once the
+    // transfer has ended.
+    std::shared_ptr<ArchiveOutcome> m_archive;
 };

@@ -26,7 +26,7 @@ struct UpdateServer
 bool IsLoopbackHost(const QString& host);
 
 // A host of the setting: "https://name[:port]", or "http://" only for a
-// loopback address (127.0.0.1, localhost, ::1), and nothing after the host
+// loopback host (see IsLoopbackHost), and nothing after the host
 // but an optional "/". std::nullopt for anything else.
 std::optional<QUrl> AcceptedUpdateHost(const QString& text);
 

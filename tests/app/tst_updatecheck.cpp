@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <sys/stat.h>
 
 namespace {
@@ -70,6 +71,65 @@ void RunToEnd(Updater& updater, const std::function<void(Updater&)>& start)
     QCOMPARE(finished.size(), 1);
 }
 
+// The longest time this thread's event loop went without serving a 5 ms
+// timer, from the construction on.
+class EventLoopGaps
+{
+public:
+    EventLoopGaps()
+    {
+        m_ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] { note(); });
+        m_sinceTick.start();
+        m_ticks.start(5);
+    }
+    qint64 longest()
+    {
+        note();
+        return m_longest;
+    }
+
+private:
+    void note() { m_longest = std::max(m_longest, m_sinceTick.restart()); }
+
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+// Counts its calls, and those made on the thread that asked; knows when it
+// has gone.
+class ThreadRecordingSink : public BodySink
+{
+public:
+    struct Record
+    {
+        std::atomic<int> calls = 0;
+        std::atomic<int> onAskingThread = 0;
+        std::atomic<bool> gone = false;
+    };
+    explicit ThreadRecordingSink(Record& record) : m_record(record), m_asking(QThread::currentThread()) {}
+    ~ThreadRecordingSink() override
+    {
+        note();
+        m_record.gone = true;
+    }
+    bool write(QByteArrayView) override { return note(); }
+    bool finish() override { return note(); }
+
+private:
+    bool note()
+    {
+        ++m_record.calls;
+        if (QThread::currentThread() == m_asking)
+            ++m_record.onAskingThread;
+        return true;
+    }
+
+    Record& m_record;
+    QThread* m_asking;
+};
+
 // Also keeps what was asked for, without asking.
 class RecordingHttpClient : public HttpClient
 {
@@ -88,6 +148,8 @@ enum Delivery {
     Stalled,        // no answer at all
     LongerDeclared, // declared as 2 GiB; the rest never comes
     Endless,        // without a length, and the connection stays open
+    Empty,          // none: the length 0
+    CutShort,       // declared as twice its length; the connection closes after it
 };
 
 LocalHttpServer::Reply Delivered(int status, const QByteArray& body, Delivery delivery)
@@ -98,6 +160,10 @@ LocalHttpServer::Reply Delivered(int status, const QByteArray& body, Delivery de
         reply.contentLength = qint64(2) << 30;
     else if (delivery == Endless)
         reply.contentLength = LocalHttpServer::kNoLength;
+    else if (delivery == Empty)
+        reply.body.clear();
+    else if (delivery == CutShort)
+        reply.contentLength = 2 * body.size();
     return reply;
 }
 
@@ -321,6 +387,11 @@ private slots:
         row("stalled", 200, Stalled, 0, 0,
             kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 0.2 Sekunden geantwortet."));
         QTest::newRow("connection refused") << 200 << +Whole << true << qint64(0) << qint64(0) << kDownloadFailed;
+        row("connection closed in the middle", 200, CutShort, 0, 0,
+            kDownloadFailed
+                + QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort vollständig war."));
+        // An empty archive is no archive: nothing is replaced by it.
+        row("empty", 200, Empty, 0, 0, kDownloadFailed + QStringLiteral("Die Antwort des Servers ist leer."));
         // An archive larger than the limit is refused at once, before the time-out.
         const qint64 size = kArchive.size();
         const QString tooLarge =
@@ -396,26 +467,116 @@ private slots:
                  QStringList{QStringLiteral("Quendrix.zip")});
     }
 
+    // The body's file work (writing, committing, and removing an unfinished
+    // file, which takes long for a large one) never holds the event loop of
+    // the thread that asked: all of it happens on the exchange's thread, also
+    // when the body is refused or the asker goes before the end.
+    void sinkWorksOffTheAskingThread_data()
+    {
+        QTest::addColumn<int>("delivery");
+        QTest::addColumn<bool>("askerGoes"); // once the first piece has arrived
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("status"); // what done brings; -1: done does not run
+        const qint64 size = kArchive.size();
+        QTest::newRow("whole body") << +Whole << false << size << 200;
+        QTest::newRow("over the limit, without a length") << +Endless << false << size - 1000 << 0;
+        QTest::newRow("asker gone while the rest is awaited") << +LongerDeclared << true << (qint64(4) << 30) << -1;
+    }
+    void sinkWorksOffTheAskingThread()
+    {
+        QFETCH(int, delivery);
+        QFETCH(bool, askerGoes);
+        QFETCH(qint64, limit);
+        QFETCH(int, status);
+        server->replies[kArchivePath] = Delivered(200, kArchive, Delivery(delivery));
+        ThreadRecordingSink::Record record;
+        auto asker = std::make_unique<QObject>();
+        std::optional<HttpResponse> response;
+
+        http.get(server->url().resolved(QUrl(kArchivePath)), 5000, limit, asker.get(),
+                 [&response](const HttpResponse& r) { response = r; },
+                 std::make_unique<ThreadRecordingSink>(record));
+        if (askerGoes) {
+            QTRY_VERIFY(record.calls > 0);
+            asker.reset();
+        }
+        QTRY_VERIFY(record.gone);
+        QTest::qWait(50); // nothing follows the end
+
+        QCOMPARE(record.onAskingThread, 0);
+        QCOMPARE(response.has_value(), status >= 0);
+        if (response)
+            QCOMPARE(response->status, status);
+    }
+
+    // A header line of 10 MB that never ends, which Qt's HTTP thread reads a
+    // byte at a time: the request ends at its time-out, nothing is offered or
+    // saved, and the event loop is never held, neither meanwhile nor by the
+    // exchange's teardown after the end.
+    void endlessHeaderLine_data()
+    {
+        QTest::addColumn<bool>("archive");
+        QTest::newRow("version file") << false;
+        QTest::newRow("archive") << true;
+    }
+    void endlessHeaderLine()
+    {
+        QFETCH(bool, archive);
+        LocalHttpServer::Reply endless;
+        endless.verbatim = "HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(10'000'000, 'a');
+        endless.keepOpen = true;
+        server->replies[kVersionPath] = endless;
+        server->replies[kArchivePath] = endless;
+        dialogs->answers = {0}; // "Ja"
+        WriteFile(archiveFile(), kOldArchive);
+        const int timeoutMs = 1000;
+
+        QElapsedTimer clock;
+        clock.start();
+        EventLoopGaps gaps;
+        if (archive)
+            download(localServer(timeoutMs));
+        else
+            check(localServer(timeoutMs));
+        const qint64 ended = clock.elapsed();
+        QTest::qWait(500); // while the exchange is torn down
+
+        QVERIFY2(ended >= timeoutMs && ended < timeoutMs + 1000, qPrintable(QString::number(ended)));
+        QVERIFY2(gaps.longest() < 500, qPrintable(QString::number(gaps.longest())));
+        QCOMPARE(server->requestedPaths, QStringList{archive ? kArchivePath : kVersionPath});
+        QCOMPARE(dialogs->messages,
+                 archive ? QStringList{kDownloadFailed
+                                       + QStringLiteral("Der Server hat nicht innerhalb von 1 Sekunden geantwortet.")}
+                         : QStringList());
+        QCOMPARE(ReadFile(archiveFile()), kOldArchive);
+    }
+
     // A redirect leaves the host that was checked unless it keeps the scheme,
     // host and port: any other is not followed, so nothing is offered or saved.
     void redirects_data()
     {
         QTest::addColumn<QString>("address"); // where the files moved to
         QTest::addColumn<bool>("samePort");
-        QTest::addColumn<bool>("followed");
-        QTest::newRow("same host and port") << QStringLiteral("127.0.0.1") << true << true;
-        QTest::newRow("another loopback address") << QStringLiteral("127.0.0.2") << false << false;
-        QTest::newRow("another port") << QStringLiteral("127.0.0.1") << false << false;
+        QTest::addColumn<QString>("moved");  // the folder they moved into; empty: the same path, a loop
+        QTest::addColumn<QString>("reason"); // empty: followed
+        const QString elsewhere = QStringLiteral(
+            "Der Server leitet an eine andere Adresse weiter, der aus Sicherheitsgründen nicht gefolgt wird.");
+        const QString moved = QStringLiteral("/moved");
+        QTest::newRow("same host and port") << QStringLiteral("127.0.0.1") << true << moved << QString();
+        QTest::newRow("another loopback address") << QStringLiteral("127.0.0.2") << false << moved << elsewhere;
+        QTest::newRow("another port") << QStringLiteral("127.0.0.1") << false << moved << elsewhere;
+        QTest::newRow("to itself") << QStringLiteral("127.0.0.1") << true << QString()
+                                   << QStringLiteral("Der Server leitet die Anfrage zu oft weiter.");
     }
     void redirects()
     {
         QFETCH(QString, address);
         QFETCH(bool, samePort);
-        QFETCH(bool, followed);
+        QFETCH(QString, moved);
+        QFETCH(QString, reason);
         LocalHttpServer elsewhere{QHostAddress(address)};
         QVERIFY(elsewhere.isListening());
         LocalHttpServer& target = samePort ? *server : elsewhere;
-        const QString moved = QStringLiteral("/moved");
         target.replies[moved + kVersionPath] = {200, "2.5.0.62", false};
         target.replies[moved + kArchivePath] = {200, kArchive, false};
         const auto movedTo = [&](const QString& path) {
@@ -427,6 +588,7 @@ private slots:
         WriteFile(archiveFile(), kOldArchive);
         dialogs->answers = {1}; // "Nein"
 
+        const bool followed = reason.isEmpty();
         check(localServer());
         QCOMPARE(dialogs->messages.size(), followed ? 1 : 0);
         download(localServer());
@@ -437,7 +599,7 @@ private slots:
             QCOMPARE(ReadFile(archiveFile()), kArchive);
             return;
         }
-        QVERIFY2(dialogs->messages.last().startsWith(kDownloadFailed), qPrintable(dialogs->messages.last()));
+        QCOMPARE(dialogs->messages.last(), kDownloadFailed + reason);
         QCOMPARE(elsewhere.requestedPaths, QStringList());
         QCOMPARE(ReadFile(archiveFile()), kOldArchive);
         QCOMPARE(QDir(desktop->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

@@ -23,6 +23,7 @@ public:
         QByteArray headers = {}; // more header lines, each ending in CR LF
         qint64 contentLength = kBodySize; // or kNoLength: the end of the body is the end of the connection
         bool keepOpen = false;            // after the body, neither close nor end it
+        QByteArray verbatim = {};         // when set, sent as it is in place of an answer built from the above
     };
     static constexpr qint64 kBodySize = -1;
     static constexpr qint64 kNoLength = -2;
@@ -66,14 +67,19 @@ private:
         const Reply reply = replies.value(path, Reply{404, "404: Not Found", false});
         if (reply.stall)
             return;
+        socket->write(reply.verbatim.isEmpty() ? AnswerOf(reply) : reply.verbatim);
+        if (!reply.keepOpen)
+            socket->disconnectFromHost();
+    }
+
+    static QByteArray AnswerOf(const Reply& reply)
+    {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n" + reply.headers;
         if (reply.contentLength != kNoLength)
             head += "Content-Length: "
                     + QByteArray::number(reply.contentLength == kBodySize ? reply.body.size() : reply.contentLength)
                     + "\r\n";
-        socket->write(head + "Connection: close\r\n\r\n" + reply.body);
-        if (!reply.keepOpen)
-            socket->disconnectFromHost();
+        return head + "Connection: close\r\n\r\n" + reply.body;
     }
 
     QTcpServer m_server;
