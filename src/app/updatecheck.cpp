@@ -116,9 +116,12 @@ private:
             return true;
         if (!QFileInfo(m_desktopFolder).isDir())
             return failed(kNotSaved);
-        auto file = std::make_unique<CheckedSaveFile>(QDir(m_desktopFolder).filePath(QString::fromLatin1(kArchiveName)));
+        const QString path = QDir(m_desktopFolder).filePath(QString::fromLatin1(kArchiveName));
+        auto file = std::make_unique<CheckedSaveFile>(path);
+        // Named, since the reason may speak of what stands at that place ("Sie ist ein Ordner, …").
         if (!file->open())
-            return failed(kFileSystemError + file->reason());
+            return failed(kFileSystemError + QStringLiteral("Die Datei '") + QDir::toNativeSeparators(path)
+                          + QStringLiteral("' kann nicht angelegt werden: ") + file->reason());
         m_file = std::move(file);
         return true;
     }

@@ -645,9 +645,10 @@ private slots:
         QVERIFY(QDir(desktop->path()).mkdir(QStringLiteral("Quendrix.zip")));
         server->replies[kArchivePath] = {200, kArchive, false};
         download(localServer());
-        QCOMPARE(dialogs->messages.size(), 1);
-        QVERIFY2(dialogs->messages[0].startsWith(kFileSystemError),
-                 qPrintable(dialogs->messages[0]));
+        QCOMPARE(dialogs->messages,
+                 QStringList{kFileSystemError + QStringLiteral("Die Datei '") + QDir::toNativeSeparators(archiveFile())
+                             + QStringLiteral("' kann nicht angelegt werden: Sie ist ein Ordner, keine gewöhnliche "
+                                              "Datei.")});
         QVERIFY(QFileInfo(archiveFile()).isDir());
     }
 };
