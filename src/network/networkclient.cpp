@@ -65,6 +65,11 @@ QString SizeText(qint64 bytes)
     return QStringLiteral("%1 Bytes").arg(bytes);
 }
 
+QString ClosedEarly()
+{
+    return QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort vollständig war.");
+}
+
 // Why the exchange broke off, in German where Qt names it in English and the
 // server is the cause; Qt's own text for the rest.
 QString ReasonOf(const QNetworkReply& reply)
@@ -76,7 +81,7 @@ QString ReasonOf(const QNetworkReply& reply)
     case QNetworkReply::TooManyRedirectsError:
         return QStringLiteral("Der Server leitet die Anfrage zu oft weiter.");
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort vollständig war.");
+        return ClosedEarly();
     default:
         return reply.errorString();
     }
@@ -193,10 +198,22 @@ private:
             || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
         if (error != QNetworkReply::NoError && !(status.isValid() && statusError))
             end({0, {}, ReasonOf(*m_reply)});
+        else if (cutShort())
+            end({0, {}, ClosedEarly()});
         else if (m_request.sink && successStatus() && !m_request.sink->finish())
             aborted();
         else
             end({status.isValid() ? status.toInt() : 0, m_body, std::nullopt});
+    }
+
+    // When the server closes the connection early, Qt at times ends the reply
+    // as complete, though less than the declared length has come: a truncated
+    // archive would replace the older one. (A body that Qt decompresses has
+    // no declared length left.)
+    bool cutShort() const
+    {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        return successStatus() && length.isValid() && m_received < length.toLongLong();
     }
 
     void tooLarge()
