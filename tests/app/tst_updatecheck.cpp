@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <sched.h>
 #include <sys/stat.h>
 
 namespace {
@@ -630,6 +631,32 @@ private slots:
         QCOMPARE(server->requestedPaths, requests);
         QCOMPARE(dialogs->messages, QStringList{message});
         QVERIFY(!QFile::exists(archiveFile()));
+    }
+
+    // Qt at times ends a reply as complete when the connection closes before
+    // the declared length has come, when the server's and the exchange's
+    // threads take turns on a busy machine: on one core, as there, no
+    // truncated archive may be saved, however often it is tried.
+    void archiveCutShortOnOneCore()
+    {
+        cpu_set_t all;
+        QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0); // the threads started from here inherit it
+        const auto restore = qScopeGuard([&] { sched_setaffinity(0, sizeof all, &all); });
+        server->replies[kArchivePath] = Delivered(200, kArchive, CutShort);
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            RecordingDialogs shown;
+            Updater updater(http, shown, localServer(), desktop->path());
+            RunToEnd(updater, [](Updater& u) { u.DownloadLatestVersion(); });
+            QCOMPARE(shown.messages,
+                     QStringList{kDownloadFailed
+                                 + QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort "
+                                                  "vollständig war.")});
+            QVERIFY(!QFile::exists(archiveFile()));
+        }
     }
 
     void noDesktopFolderGiven()
