@@ -55,10 +55,11 @@ public:
     virtual void get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink) = 0;
 };
 
-// QNetworkAccessManager with TLS peer verification. It lives in the module
-// quendrix_network next to the program, loaded with the first request: the
-// window opens without QtNetwork and the libraries it brings. Without the
-// module every request ends in a network error that says so.
+// libcurl with TLS peer verification, each exchange on a thread of its own
+// that closes its connection before the caller hears of the end. It lives in
+// the module quendrix_network next to the program, loaded with the first
+// request: the window opens without libcurl and the libraries it brings.
+// Without the module every request ends in a network error that says so.
 class QtHttpClient : public HttpClient
 {
 public:

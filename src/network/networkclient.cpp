@@ -1,38 +1,62 @@
 // The network side of the update check, in a module of its own that the
-// program loads with its first request (see QtHttpClient): QtNetwork and the
-// libraries it pulls in are not loaded before the window has opened.
+// program loads with its first request (see QtHttpClient): libcurl, the TLS
+// library and what they bring are not loaded before the window has opened.
+//
+// Each exchange runs on a thread of its own and drives libcurl there. Every
+// byte a server sends is read by that thread and no other, and the exchange
+// closes its connection itself before it reports its end: nothing of a request
+// goes on working after it, however the server behaves.
 
 #include "app/httpclient.h"
 
-#include <QEventLoop>
+#include <curl/curl.h>
+
 #include <QMetaObject>
 #include <QMutex>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QThread>
-#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <memory>
+#include <mutex>
+#include <pthread.h>
 #include <utility>
 #include <vector>
 
-#if QT_CONFIG(ssl)
-#include <QSslConfiguration>
-#include <QSslSocket>
-#endif
-
 namespace {
+
+// The status line and header fields of one answer, together. libcurl keeps a
+// line that has not ended yet up to 100 KiB and then ends the transfer itself.
+constexpr qint64 kMaxHeaderSize = 64 * 1024;
+// The most a request is sent on, to the same server, before it counts as a loop.
+constexpr int kMaxRedirects = 50;
+// How much of the body libcurl hands over at most in one piece.
+constexpr long kReceiveBufferSize = 512 * 1024;
 
 // What the exchange's thread shares with the caller's.
 struct Caller
 {
     QMutex mutex;
     QObject* context = nullptr; // takes the outcome; null once it, or the client, has gone
-    QThread* thread = nullptr;  // the exchange's, while the client holds it
+    CURLM* multi = nullptr;     // the exchange's, while it may wait on it
+    std::atomic<bool> abandoned = false;
+
+    // Nobody takes the outcome any more: the exchange ends as soon as its
+    // thread notices, woken from its wait.
+    void abandon()
+    {
+        QMutexLocker lock(&mutex);
+        context = nullptr;
+        abandoned = true;
+        if (multi)
+            curl_multi_wakeup(multi);
+    }
 };
 
-// An exchange's thread ends once its teardown is over, which can take seconds
-// (see Exchange); until then the client holds it, so that none outlives it.
 struct Running
 {
     std::unique_ptr<QThread> thread;
@@ -40,21 +64,15 @@ struct Running
     QMetaObject::Connection abandon; // to the context's end
 };
 
-// QNetworkAccessManager with TLS peer verification, each exchange on a thread
-// of its own.
-class NetworkHttpClient : public HttpClient
+class CurlHttpClient : public HttpClient
 {
 public:
-    ~NetworkHttpClient() override;
+    ~CurlHttpClient() override;
     void get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink) override;
 
 private:
     std::vector<Running> m_running;
 };
-
-// What the reply keeps unread at most: a server faster than the program waits
-// for it instead of filling the memory.
-constexpr qint64 kReadBufferSize = 1 << 20;
 
 // "4 KiB", "1 GiB", "1000 Bytes".
 QString SizeText(qint64 bytes)
@@ -70,21 +88,29 @@ QString ClosedEarly()
     return QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort vollständig war.");
 }
 
-// Why the exchange broke off, in German where Qt names it in English and the
-// server is the cause; Qt's own text for the rest.
-QString ReasonOf(const QNetworkReply& reply)
+QString HeaderTooLarge()
 {
-    switch (reply.error()) {
-    case QNetworkReply::InsecureRedirectError:
-        return QStringLiteral("Der Server leitet an eine andere Adresse weiter, der aus Sicherheitsgründen nicht "
-                              "gefolgt wird.");
-    case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("Der Server leitet die Anfrage zu oft weiter.");
-    case QNetworkReply::RemoteHostClosedError:
-        return ClosedEarly();
-    default:
-        return reply.errorString();
-    }
+    return QStringLiteral("Die Kopfzeilen der Antwort des Servers sind größer als %1.").arg(SizeText(kMaxHeaderSize));
+}
+
+bool IsSuccess(long status)
+{
+    return status >= 200 && status <= 299;
+}
+
+bool IsRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The host was checked before it was asked; a redirect elsewhere (another
+// host, port or scheme, also plain http to another machine) would pass around
+// that check.
+bool SameOrigin(const QUrl& from, const QUrl& to)
+{
+    const auto defaultPort = [](const QUrl& url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
+    return to.isValid() && from.scheme() == to.scheme() && from.host() == to.host()
+           && from.port(defaultPort(from)) == to.port(defaultPort(to));
 }
 
 struct Request
@@ -96,206 +122,352 @@ struct Request
     HttpClient::Sink sink;
 };
 
-// One GET, on the thread that runs it, with its own manager, reply and timer.
-// It ends once: the sink goes, then done is queued to the context, then the
-// loop it runs in quits. Its teardown follows there too, off the caller's
-// thread: the manager's destruction waits up to 5 s for Qt's HTTP thread,
-// which may still be busy with what a server sent (a header line of
-// megabytes is read a byte at a time).
-class Exchange : public QObject
+// libcurl's handles of one exchange. Going, they close its connection; the
+// caller can no longer wake a wait on them from then on.
+class Handles
 {
 public:
-    Exchange(Request request, std::shared_ptr<Caller> caller, QEventLoop& loop)
-        : m_request(std::move(request)), m_caller(std::move(caller)), m_loop(loop)
+    explicit Handles(Caller& caller) : m_caller(caller), m_easy(curl_easy_init()), m_multi(curl_multi_init())
+    {
+        QMutexLocker lock(&m_caller.mutex);
+        m_caller.multi = m_multi;
+    }
+    ~Handles()
+    {
+        {
+            QMutexLocker lock(&m_caller.mutex);
+            m_caller.multi = nullptr;
+        }
+        if (m_multi && m_easy)
+            curl_multi_remove_handle(m_multi, m_easy);
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+        if (m_easy)
+            curl_easy_cleanup(m_easy);
+    }
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
+
+    explicit operator bool() const { return m_easy && m_multi; }
+    CURL* easy() const { return m_easy; }
+    CURLM* multi() const { return m_multi; }
+
+private:
+    Caller& m_caller;
+    CURL* m_easy;
+    CURLM* m_multi;
+};
+
+// One GET with its redirects, on the thread that runs it. It ends once: the
+// connection closes, then the sink goes, then done is queued to the context.
+class Exchange
+{
+public:
+    Exchange(Request request, std::shared_ptr<Caller> caller)
+        : m_request(std::move(request)), m_caller(std::move(caller)),
+          m_deadline(Clock::now() + std::chrono::milliseconds(m_request.timeoutMs))
     {
     }
 
-    ~Exchange() override
+    void run()
     {
-        // Abandoned: nobody takes the outcome any more.
-        if (m_reply) {
-            disconnect(m_reply, nullptr, this, nullptr);
-            m_reply->abort();
-        }
+        std::optional<HttpResponse> response = transfer(); // the connection is closed on return
+        if (response && !response->networkError && m_request.sink && IsSuccess(response->status)
+            && !m_request.sink->finish())
+            response = failure(Aborted());
+        // What the sink leaves (an unfinished file that goes) is done before
+        // the caller hears of the end.
         m_request.sink.reset();
-    }
-
-    void start()
-    {
-        QNetworkRequest request(m_request.url);
-        // The host was checked before it was asked; a redirect elsewhere (another
-        // host, port or scheme, also plain http to another machine) would pass
-        // around that check, so it ends as a network error.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-#if QT_CONFIG(ssl)
-        // Verification is the default; stated here so that nobody relaxes it by
-        // accident. Only for https: the TLS library is large to load, and plain
-        // http (to this machine) has no use for it.
-        if (m_request.url.scheme() == QLatin1String("https")) {
-            QSslConfiguration ssl = request.sslConfiguration();
-            ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-            request.setSslConfiguration(ssl);
-        }
-#endif
-        m_reply = m_manager.get(request);
-        m_reply->setReadBufferSize(kReadBufferSize);
-        connect(m_reply, &QNetworkReply::metaDataChanged, this, &Exchange::headersArrived);
-        connect(m_reply, &QNetworkReply::readyRead, this, &Exchange::bodyArrived);
-        connect(m_reply, &QNetworkReply::finished, this, &Exchange::replyFinished);
-        m_timer.setSingleShot(true);
-        // A coarse timer may fire 5 % late.
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            fail(QStringLiteral("Der Server hat nicht innerhalb von %1 Sekunden geantwortet.")
-                     .arg(QString::number(m_request.timeoutMs / 1000.0)));
-        });
-        m_timer.start(m_request.timeoutMs);
+        m_body.clear();
+        if (!response)
+            return; // abandoned: nobody hears of it
+        QMutexLocker lock(&m_caller->mutex);
+        // The caller hears of the outcome from its event loop, so that it may
+        // open a modal dialog; a context that has gone hears nothing.
+        if (m_caller->context)
+            QMetaObject::invokeMethod(
+                m_caller->context, [done = std::exchange(m_request.done, {}), response = *response] { done(response); },
+                Qt::QueuedConnection);
     }
 
 private:
-    bool ended() const { return !m_reply; }
+    using Clock = std::chrono::steady_clock;
 
-    // A length that is declared too large is refused before its body comes.
-    void headersArrived()
+    // Where the answer of the current request is.
+    enum class Reading { StatusLine, Fields, Body };
+
+    static HttpResponse failure(const QString& reason) { return {0, {}, reason}; }
+    static QString Aborted() { return QStringLiteral("Die Übertragung wurde abgebrochen."); }
+
+    QString timedOut() const
     {
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_request.maxBodySize)
-            tooLarge();
+        return QStringLiteral("Der Server hat nicht innerhalb von %1 Sekunden geantwortet.")
+            .arg(QString::number(m_request.timeoutMs / 1000.0));
     }
 
-    bool successStatus() const
+    QString tooLarge() const
     {
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        return status >= 200 && status <= 299;
+        return QStringLiteral("Die Antwort des Servers ist größer als %1.").arg(SizeText(m_request.maxBodySize));
     }
 
-    void bodyArrived()
+    // The whole exchange; std::nullopt when it was abandoned.
+    std::optional<HttpResponse> transfer()
     {
-        const bool success = successStatus();
-        while (!ended() && m_reply->bytesAvailable() > 0) {
-            const QByteArray piece = m_reply->read(kReadBufferSize);
-            m_received += piece.size();
-            if (m_received > m_request.maxBodySize)
-                tooLarge();
-            else if (!m_request.sink)
-                m_body += piece;
-            else if (success && !m_request.sink->write(piece))
-                aborted();
+        Handles handles(*m_caller);
+        if (!handles)
+            return failure(QStringLiteral("Die Netzwerkfunktionen des Programms konnten nicht gestartet werden."));
+        m_easy = handles.easy();
+        configure(m_easy);
+        QUrl url = m_request.url;
+        for (int redirects = 0;; ++redirects) {
+            const CURLcode code = perform(handles, url);
+            if (m_caller->abandoned)
+                return std::nullopt;
+            if (m_failure)
+                return failure(*m_failure);
+            if (code != CURLE_OK)
+                return failure(reasonOf(handles.easy(), code, url));
+            char* location = nullptr;
+            curl_easy_getinfo(handles.easy(), CURLINFO_REDIRECT_URL, &location);
+            if (IsRedirect(m_status) && location) {
+                const QUrl next(QString::fromUtf8(location), QUrl::StrictMode);
+                if (!SameOrigin(url, next))
+                    return failure(QStringLiteral("Der Server leitet an eine andere Adresse weiter, der aus "
+                                                  "Sicherheitsgründen nicht gefolgt wird."));
+                if (redirects == kMaxRedirects)
+                    return failure(QStringLiteral("Der Server leitet die Anfrage zu oft weiter."));
+                url = next;
+                continue;
+            }
+            curl_off_t declared = -1;
+            curl_easy_getinfo(handles.easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+            // libcurl refuses a body that stops short of its length; a
+            // truncated archive must never replace the older one.
+            if (IsSuccess(m_status) && declared >= 0 && m_received < declared)
+                return failure(ClosedEarly());
+            return HttpResponse{int(m_status), std::exchange(m_body, {}), std::nullopt};
         }
     }
 
-    void replyFinished()
+    void configure(CURL* easy)
     {
-        bodyArrived(); // what came with the end
-        if (ended())
-            return;
-        // An HTTP error status is an answer and goes back to the caller; a broken
-        // exchange (also one that breaks off in the middle of the body) is not.
-        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QNetworkReply::NetworkError error = m_reply->error();
-        const bool statusError =
-            (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-            || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-        if (error != QNetworkReply::NoError && !(status.isValid() && statusError))
-            end({0, {}, ReasonOf(*m_reply)});
-        else if (cutShort())
-            end({0, {}, ClosedEarly()});
-        else if (m_request.sink && successStatus() && !m_request.sink->finish())
-            aborted();
-        else
-            end({status.isValid() ? status.toInt() : 0, m_body, std::nullopt});
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
+        // No signals on a thread of the program's, and no waiting for a name
+        // lookup that hangs when the exchange ends: its thread is left to it.
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Redirects are followed here, by the program's own rule.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        // Verification is the default; stated here so that nobody relaxes it by
+        // accident. The certificates are the system's.
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        // Straight to the host that was checked, whatever the environment
+        // names as a proxy.
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        // Some hosts refuse requests without one.
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Exchange::OnProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     }
 
-    // When the server closes the connection early, Qt at times ends the reply
-    // as complete, though less than the declared length has come: a truncated
-    // archive would replace the older one. (A body that Qt decompresses has
-    // no declared length left.)
-    bool cutShort() const
+    // One request of the exchange, until its answer is complete, it breaks
+    // off, the time is up or the caller has gone.
+    CURLcode perform(const Handles& handles, const QUrl& url)
     {
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        return successStatus() && length.isValid() && m_received < length.toLongLong();
-    }
-
-    void tooLarge()
-    {
-        fail(QStringLiteral("Die Antwort des Servers ist größer als %1.").arg(SizeText(m_request.maxBodySize)));
-    }
-
-    void aborted() { fail(QStringLiteral("Die Übertragung wurde abgebrochen.")); }
-
-    void fail(const QString& reason)
-    {
-        disconnect(m_reply, nullptr, this, nullptr);
-        m_reply->abort();
-        end({0, {}, reason});
-    }
-
-    void end(const HttpResponse& response)
-    {
-        m_timer.stop();
-        disconnect(m_reply, nullptr, this, nullptr);
-        m_reply = nullptr; // the manager's, and it goes with it
+        m_reading = Reading::StatusLine;
+        m_headerSize = 0;
+        m_status = 0;
+        m_received = 0;
         m_body.clear();
-        // What the sink leaves (an unfinished file that goes) is done before the
-        // caller hears of the end.
-        m_request.sink.reset();
-        {
-            // The caller hears of the outcome from its event loop, so that it
-            // may open a modal dialog; a context that has gone hears nothing.
-            QMutexLocker lock(&m_caller->mutex);
-            if (m_caller->context)
-                QMetaObject::invokeMethod(
-                    m_caller->context, [done = std::exchange(m_request.done, {}), response] { done(response); },
-                    Qt::QueuedConnection);
+        curl_easy_setopt(handles.easy(), CURLOPT_URL, url.toEncoded().constData());
+        curl_multi_add_handle(handles.multi(), handles.easy());
+        const auto removed = qScopeGuard([&] { curl_multi_remove_handle(handles.multi(), handles.easy()); });
+        int running = 1;
+        while (true) {
+            if (curl_multi_perform(handles.multi(), &running) != CURLM_OK)
+                return CURLE_FAILED_INIT;
+            if (!running || stopped())
+                break;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
+            curl_multi_poll(handles.multi(), nullptr, 0, int(std::clamp<decltype(left)>(left, 0, 1000)), nullptr);
+            if (stopped())
+                break;
         }
-        m_loop.quit();
+        int queued = 0;
+        if (const CURLMsg* message = curl_multi_info_read(handles.multi(), &queued); message && message->msg == CURLMSG_DONE)
+            return message->data.result;
+        return CURLE_ABORTED_BY_CALLBACK;
+    }
+
+    // The caller has gone, a callback refused what came, or the time is up.
+    bool stopped()
+    {
+        if (m_caller->abandoned || m_failure)
+            return true;
+        if (Clock::now() < m_deadline)
+            return false;
+        m_failure = timedOut();
+        return true;
+    }
+
+    QString reasonOf(CURL* easy, CURLcode code, const QUrl& url) const
+    {
+        switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return QStringLiteral("Der Server '%1' wurde nicht gefunden.").arg(url.host());
+        case CURLE_COULDNT_CONNECT: {
+            long error = 0;
+            curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &error);
+            if (error == ECONNREFUSED)
+                return QStringLiteral("Der Server hat die Verbindung abgelehnt.");
+            return QStringLiteral("Es konnte keine Verbindung zum Server hergestellt werden.");
+        }
+        case CURLE_OPERATION_TIMEDOUT:
+            return timedOut();
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig.");
+        case CURLE_SSL_CACERT_BADFILE:
+            return QStringLiteral("Die Zertifikate des Systems fehlen: Der Server kann nicht geprüft werden.");
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+            return ClosedEarly();
+        case CURLE_OUT_OF_MEMORY:
+#if LIBCURL_VERSION_NUM >= 0x080600
+        case CURLE_TOO_LARGE:
+#endif
+            // How libcurl ends a header line longer than it keeps.
+            if (m_reading != Reading::Body)
+                return HeaderTooLarge();
+            break;
+        default:
+            break;
+        }
+        return QString::fromUtf8(*m_errorText ? m_errorText : curl_easy_strerror(code));
+    }
+
+    // A line of the answer's head as it arrives: the status line, a field, the
+    // empty line that ends them, or a field that follows the body.
+    size_t header(const char* data, size_t size)
+    {
+        m_headerSize += qint64(size);
+        if (m_headerSize > kMaxHeaderSize)
+            return stop(HeaderTooLarge());
+        const QByteArrayView line = QByteArrayView(data, qsizetype(size)).trimmed();
+        switch (m_reading) {
+        case Reading::StatusLine:
+            m_reading = Reading::Fields;
+            m_status = 0;
+            curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_status);
+            break;
+        case Reading::Fields:
+            if (!line.isEmpty())
+                break;
+            // An interim answer (100 Continue) is followed by the real one.
+            if (m_status >= 100 && m_status <= 199) {
+                m_reading = Reading::StatusLine;
+                m_headerSize = 0;
+                break;
+            }
+            m_reading = Reading::Body;
+            // A length that is declared too large is refused before its body comes.
+            if (curl_off_t declared = -1; curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared)
+                                              == CURLE_OK
+                                          && declared > m_request.maxBodySize)
+                return stop(tooLarge());
+            break;
+        case Reading::Body:
+            break;
+        }
+        return size;
+    }
+
+    size_t body(const char* data, size_t size)
+    {
+        m_received += qint64(size);
+        if (m_received > m_request.maxBodySize)
+            return stop(tooLarge());
+        if (!m_request.sink)
+            m_body.append(data, qsizetype(size));
+        else if (IsSuccess(m_status) && !m_request.sink->write(QByteArrayView(data, qsizetype(size))))
+            return stop(Aborted());
+        return size;
+    }
+
+    // Ends the transfer from a callback of libcurl's, for the reason given.
+    size_t stop(const QString& reason)
+    {
+        m_failure = reason;
+        return CURL_WRITEFUNC_ERROR;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* exchange)
+    {
+        return static_cast<Exchange*>(exchange)->header(data, size * count);
+    }
+    static size_t OnBody(char* data, size_t size, size_t count, void* exchange)
+    {
+        return static_cast<Exchange*>(exchange)->body(data, size * count);
+    }
+    // Also called while libcurl waits inside a call of its own.
+    static int OnProgress(void* exchange, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<Exchange*>(exchange)->stopped() ? 1 : 0;
     }
 
     Request m_request;
     std::shared_ptr<Caller> m_caller;
-    QEventLoop& m_loop;
-    QNetworkAccessManager m_manager;
-    QNetworkReply* m_reply = nullptr; // the manager's; null once the exchange has ended
-    QTimer m_timer;
-    qint64 m_received = 0;
-    QByteArray m_body;
+    const Clock::time_point m_deadline; // of the whole exchange, redirects included
+    CURL* m_easy = nullptr;             // while a request is under way
+    char m_errorText[CURL_ERROR_SIZE] = {};
+    std::optional<QString> m_failure; // why a callback, or the time, ended the transfer
+    Reading m_reading = Reading::StatusLine;
+    qint64 m_headerSize = 0; // of the current answer's head
+    long m_status = 0;       // of the current answer
+    qint64 m_received = 0;   // of the current answer's body
+    QByteArray m_body;       // without a sink
 };
 
 // The whole of one exchange, on its own thread; returns once it is torn down.
 void RunExchange(Request request, std::shared_ptr<Caller> caller)
 {
-    QEventLoop loop;
-    Exchange exchange(std::move(request), std::move(caller), loop);
-    // Started from the loop, so that an end during the start quits it; a loop
-    // that was quit before it ran does not start it at all.
-    QMetaObject::invokeMethod(&exchange, &Exchange::start, Qt::QueuedConnection);
-    loop.exec();
+    // Writing to a connection the server has closed fails with an error here
+    // instead of ending the program.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    Exchange(std::move(request), std::move(caller)).run();
 }
 
 } // namespace
 
-NetworkHttpClient::~NetworkHttpClient()
+CurlHttpClient::~CurlHttpClient()
 {
-    // An exchange still under way is abandoned. Its thread ends after its
-    // teardown: the client goes when the program ends, and then waits for it.
+    // An exchange still under way is abandoned; it ends within moments, and
+    // the client, which goes when the program ends, waits for that.
     for (Running& running : m_running) {
         QObject::disconnect(running.abandon);
-        QMutexLocker lock(&running.caller->mutex);
-        running.caller->context = nullptr;
-        running.thread->quit();
+        running.caller->abandon();
     }
     for (Running& running : m_running)
         running.thread->wait();
 }
 
-void NetworkHttpClient::get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink)
+void CurlHttpClient::get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink)
 {
     std::erase_if(m_running, [](Running& running) {
         if (!running.thread->isFinished())
             return false;
         QObject::disconnect(running.abandon);
-        QMutexLocker lock(&running.caller->mutex);
-        running.caller->thread = nullptr;
         return true;
     });
 
@@ -304,19 +476,18 @@ void NetworkHttpClient::get(const QUrl& url, int timeoutMs, qint64 maxBodySize, 
     std::unique_ptr<QThread> thread(
         QThread::create(RunExchange, Request{url, timeoutMs, maxBodySize, std::move(done), std::move(sink)}, caller));
     thread->setObjectName(QStringLiteral("Quendrix HTTP"));
-    caller->thread = thread.get();
     // Direct: the context's own thread, while it goes, so that nothing is
     // queued to it any more once it has gone.
-    QMetaObject::Connection abandon = QObject::connect(context, &QObject::destroyed, [caller] {
-        QMutexLocker lock(&caller->mutex);
-        caller->context = nullptr;
-        if (caller->thread)
-            caller->thread->quit();
-    });
+    QMetaObject::Connection abandon = QObject::connect(context, &QObject::destroyed, [caller] { caller->abandon(); });
     thread->start();
     m_running.push_back({std::move(thread), std::move(caller), abandon});
 }
+
 extern "C" Q_DECL_EXPORT HttpClient* QuendrixMakeNetworkClient()
 {
-    return new NetworkHttpClient;
+    // Before any exchange's thread uses libcurl; never undone, since the TLS
+    // library cannot be set up a second time in one process.
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return new CurlHttpClient;
 }

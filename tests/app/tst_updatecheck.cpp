@@ -6,12 +6,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <netdb.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +64,18 @@ QList<qint64> SizesOfOpenFilesIn(const QString& folder)
             sizes.append(status.st_size);
     }
     return sizes;
+}
+
+// The processor time this process has spent, all its threads together.
+double ProcessCpuSeconds()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // After the command's name in parentheses: state is field 3, utime 14, stime 15.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toLongLong() + fields.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
 // Runs an update operation to its end, which arrives through the event loop.
@@ -375,7 +392,7 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<qint64>("limit");     // the largest archive taken; 0: as set up
         QTest::addColumn<qint64>("diskLimit"); // the largest file the disk takes; 0: no limit
-        QTest::addColumn<QString>("message");  // a text ending in ": " is compared as the beginning
+        QTest::addColumn<QString>("message");
 
         const auto row = [](const char* name, int status, Delivery delivery, qint64 limit, qint64 diskLimit,
                             const QString& message) {
@@ -387,7 +404,8 @@ private slots:
             kDownloadFailed + QStringLiteral("Der Server antwortete mit dem HTTP-Status 503."));
         row("stalled", 200, Stalled, 0, 0,
             kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 0.2 Sekunden geantwortet."));
-        QTest::newRow("connection refused") << 200 << +Whole << true << qint64(0) << qint64(0) << kDownloadFailed;
+        QTest::newRow("connection refused") << 200 << +Whole << true << qint64(0) << qint64(0)
+                                            << kDownloadFailed + QStringLiteral("Der Server hat die Verbindung abgelehnt.");
         row("connection closed in the middle", 200, CutShort, 0, 0,
             kDownloadFailed
                 + QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort vollständig war."));
@@ -434,12 +452,7 @@ private slots:
             download(target);
         }
 
-        QCOMPARE(dialogs->messages.size(), 1);
-        if (message.endsWith(QStringLiteral(": ")))
-            QVERIFY2(dialogs->messages[0].startsWith(message) && dialogs->messages[0].size() > message.size(),
-                     qPrintable(dialogs->messages[0]));
-        else
-            QCOMPARE(dialogs->messages[0], message);
+        QCOMPARE(dialogs->messages, QStringList{message});
         QCOMPARE(ReadFile(archiveFile()), message == kSuccess ? kArchive : kOldArchive);
         QCOMPARE(QDir(desktop->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("Quendrix.zip")});
@@ -510,46 +523,177 @@ private slots:
             QCOMPARE(response->status, status);
     }
 
-    // A header line of 10 MB that never ends, which Qt's HTTP thread reads a
-    // byte at a time: the request ends at its time-out, nothing is offered or
-    // saved, and the event loop is never held, neither meanwhile nor by the
-    // exchange's teardown after the end.
-    void endlessHeaderLine_data()
+    // A head that passes 64 KiB (status line and fields together) ends the
+    // exchange at once, however the server goes on: nothing is offered or
+    // saved, the event loop is never held, and the connection is closed right
+    // away, so that the program spends nothing more on that server.
+    void boundedHead_data()
     {
         QTest::addColumn<bool>("archive");
-        QTest::newRow("version file") << false;
-        QTest::newRow("archive") << true;
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("repeated"); // sent after the answer without end
+        QTest::addColumn<bool>("accepted");
+
+        const QByteArray statusLine = "HTTP/1.1 200 OK\r\n";
+        const QByteArray lineStart = statusLine + "X-Filler: ";
+        // Lines of 100 bytes up to a head of `size` bytes, its empty line included.
+        const auto head = [&](qsizetype size) {
+            const QByteArray last = "Content-Length: 8\r\n";
+            QByteArray fields;
+            for (qsizetype left = size - statusLine.size() - last.size() - 2, line = 0; left > 0; ++line) {
+                const qsizetype length = left >= 111 ? 100 : left; // the last line takes the rest, at least 11
+                fields += "X-" + QByteArray::number(line).rightJustified(5, '0') + ": " + QByteArray(length - 11, 'h')
+                          + "\r\n";
+                left -= length;
+            }
+            return statusLine + fields + last + "\r\n";
+        };
+        for (const bool archive : {false, true}) {
+            const char* const operation = archive ? "archive" : "version file";
+            const QByteArray body = archive ? QByteArray("PK\x03\x04zip!") : QByteArray("2.5.0.62");
+            QTest::addRow("%s: a line of 10 MB, then silence", operation)
+                << archive << lineStart + QByteArray(10'000'000, 'a') << QByteArray() << false;
+            QTest::addRow("%s: a line without end", operation)
+                << archive << lineStart << QByteArray(64 * 1024, 'a') << false;
+            QTest::addRow("%s: fields of 64 KiB", operation) << archive << head(64 * 1024) + body << QByteArray() << true;
+            QTest::addRow("%s: a byte over 64 KiB in short lines", operation)
+                << archive << head(64 * 1024 + 1) + body << QByteArray() << false;
+        }
     }
-    void endlessHeaderLine()
+    void boundedHead()
     {
         QFETCH(bool, archive);
-        LocalHttpServer::Reply endless;
-        endless.verbatim = "HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(10'000'000, 'a');
-        endless.keepOpen = true;
-        server->replies[kVersionPath] = endless;
-        server->replies[kArchivePath] = endless;
-        dialogs->answers = {0}; // "Ja"
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, repeated);
+        QFETCH(bool, accepted);
+        LocalHttpServer::Reply hostile;
+        hostile.verbatim = answer;
+        hostile.repeated = repeated;
+        hostile.keepOpen = !accepted;
+        server->replies[kVersionPath] = hostile;
+        server->replies[kArchivePath] = hostile;
+        dialogs->answers = {1}; // "Nein"
         WriteFile(archiveFile(), kOldArchive);
-        const int timeoutMs = 1000;
 
         QElapsedTimer clock;
         clock.start();
         EventLoopGaps gaps;
         if (archive)
-            download(localServer(timeoutMs));
+            download(localServer(5000));
         else
-            check(localServer(timeoutMs));
-        const qint64 ended = clock.elapsed();
-        QTest::qWait(500); // while the exchange is torn down
-
-        QVERIFY2(ended >= timeoutMs && ended < timeoutMs + 1000, qPrintable(QString::number(ended)));
+            check(localServer(5000));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(gaps.longest() < 500, qPrintable(QString::number(gaps.longest())));
+
         QCOMPARE(server->requestedPaths, QStringList{archive ? kArchivePath : kVersionPath});
-        QCOMPARE(dialogs->messages,
-                 archive ? QStringList{kDownloadFailed
-                                       + QStringLiteral("Der Server hat nicht innerhalb von 1 Sekunden geantwortet.")}
-                         : QStringList());
-        QCOMPARE(ReadFile(archiveFile()), kOldArchive);
+        const QString refused =
+            kDownloadFailed + QStringLiteral("Die Kopfzeilen der Antwort des Servers sind größer als 64 KiB.");
+        QCOMPARE(dialogs->messages.size(), archive || accepted ? 1 : 0);
+        if (archive)
+            QCOMPARE(dialogs->messages[0], accepted ? kSuccess : refused);
+        QCOMPARE(ReadFile(archiveFile()), archive && accepted ? QByteArray("PK\x03\x04zip!") : kOldArchive);
+        if (accepted)
+            return;
+
+        // The server sees the connection closed, and this process is idle
+        // from then on: no thread of its reads what the server still sends.
+        clock.restart();
+        QTRY_COMPARE_WITH_TIMEOUT(server->closedByClient, 1, 1000);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        const double cpuBefore = ProcessCpuSeconds();
+        QTest::qWait(1000);
+        const double cpu = ProcessCpuSeconds() - cpuBefore;
+        QVERIFY2(cpu < 0.3, qPrintable(QString::number(cpu)));
+    }
+
+    // When the client goes during a request, as when the program ends, it
+    // waits for the exchange, which closes its connection at once: the
+    // program ends without delay, and nobody hears of the end.
+    void clientGoesDuringARequest_data()
+    {
+        QTest::addColumn<bool>("sending"); // the server sends a body without end; else it never answers
+        QTest::newRow("silent server") << false;
+        QTest::newRow("server sending without end") << true;
+    }
+    void clientGoesDuringARequest()
+    {
+        QFETCH(bool, sending);
+        LocalHttpServer::Reply reply{200, {}, !sending};
+        reply.contentLength = LocalHttpServer::kNoLength;
+        if (sending)
+            reply.repeated = QByteArray(64 * 1024, 'z');
+        server->replies[kArchivePath] = reply;
+        auto client = std::make_unique<QtHttpClient>();
+        QObject asker;
+        bool heard = false;
+        client->get(server->url().resolved(QUrl(kArchivePath)), 30'000, qint64(1) << 40, &asker,
+                    [&heard](const HttpResponse&) { heard = true; }, {});
+        QTRY_COMPARE(server->requestedPaths.size(), 1);
+        QTest::qWait(200); // under way
+
+        QElapsedTimer clock;
+        clock.start();
+        client.reset();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(server->closedByClient, 1, 1000);
+        QCoreApplication::processEvents();
+        QVERIFY(!heard);
+    }
+
+    // What a user meets most when the server cannot be reached, in German.
+    void reasonsAUserMeets_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("host not found") << QStringLiteral("http://quendrix-update.invalid")
+                                        << QStringLiteral("Der Server 'quendrix-update.invalid' wurde nicht gefunden.");
+        QTest::newRow("certificate not trusted")
+            << QStringLiteral("https://127.0.0.1") << QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig.");
+    }
+    void reasonsAUserMeets()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, reason);
+        UpdateServer target = localServer();
+        target.mainHost = QUrl(host);
+        QSslServer tls;
+        if (target.mainHost.scheme() == QLatin1String("https")) {
+            // A server whose certificate nobody vouches for, made for this test.
+            QTemporaryDir keys;
+            QProcess openssl;
+            openssl.setWorkingDirectory(keys.path());
+            openssl.start(QStringLiteral("openssl"),
+                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                           QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                           QStringLiteral("-keyout"), QStringLiteral("key.pem"), QStringLiteral("-out"),
+                           QStringLiteral("cert.pem"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                           QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                           QStringLiteral("subjectAltName=IP:127.0.0.1")});
+            QVERIFY2(openssl.waitForFinished(30'000) && openssl.exitCode() == 0, openssl.readAllStandardError().constData());
+            QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+            configuration.setLocalCertificate(QSslCertificate::fromPath(keys.filePath(QStringLiteral("cert.pem"))).value(0));
+            QFile key(keys.filePath(QStringLiteral("key.pem")));
+            QVERIFY(key.open(QIODevice::ReadOnly));
+            configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec));
+            tls.setSslConfiguration(configuration);
+            QVERIFY(tls.listen(QHostAddress::LocalHost, 0));
+            target.mainHost.setPort(tls.serverPort());
+        } else {
+            // Only where the name service says so without delay.
+            QElapsedTimer clock;
+            clock.start();
+            addrinfo* found = nullptr;
+            const int lookup = getaddrinfo(qPrintable(target.mainHost.host()), "80", nullptr, &found);
+            if (found)
+                freeaddrinfo(found);
+            if (lookup == 0 || clock.elapsed() > 2000)
+                QSKIP("The name service of this machine does not refuse an unknown name at once.");
+        }
+
+        download(target);
+
+        QCOMPARE(dialogs->messages, QStringList{kDownloadFailed + reason});
+        QVERIFY(!QFile::exists(archiveFile()));
     }
 
     // A redirect leaves the host that was checked unless it keeps the scheme,

@@ -24,6 +24,7 @@ public:
         qint64 contentLength = kBodySize; // or kNoLength: the end of the body is the end of the connection
         bool keepOpen = false;            // after the body, neither close nor end it
         QByteArray verbatim = {};         // when set, sent as it is in place of an answer built from the above
+        QByteArray repeated = {};         // when set, sent again and again after the answer while the connection lasts
     };
     static constexpr qint64 kBodySize = -1;
     static constexpr qint64 kNoLength = -2;
@@ -31,6 +32,7 @@ public:
     QMap<QString, Reply> replies;    // unknown paths get 404
     QStringList requestedPaths;      // in order of arrival
     std::function<void()> onRequest; // runs before the answer is sent
+    int closedByClient = 0;          // connections that the client closed while the answer held them open
 
     explicit LocalHttpServer(const QHostAddress& address = QHostAddress::LocalHost)
     {
@@ -65,11 +67,22 @@ private:
         if (onRequest)
             onRequest();
         const Reply reply = replies.value(path, Reply{404, "404: Not Found", false});
+        if (reply.stall || reply.keepOpen || !reply.repeated.isEmpty())
+            connect(socket, &QTcpSocket::disconnected, this, [this] { ++closedByClient; });
         if (reply.stall)
             return;
         socket->write(reply.verbatim.isEmpty() ? AnswerOf(reply) : reply.verbatim);
-        if (!reply.keepOpen)
+        if (!reply.repeated.isEmpty()) {
+            // A little ahead of the client, as fast as it takes it.
+            const auto more = [socket, repeated = reply.repeated] {
+                while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 20))
+                    socket->write(repeated);
+            };
+            connect(socket, &QTcpSocket::bytesWritten, this, more);
+            more();
+        } else if (!reply.keepOpen) {
             socket->disconnectFromHost();
+        }
     }
 
     static QByteArray AnswerOf(const Reply& reply)
