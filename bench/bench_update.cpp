@@ -5,9 +5,11 @@
 // (VmHWM after the download against VmRSS before it, the peak reset in between) and the
 // longest gap between two ticks of a 5 ms timer on the event loop, until a while after the
 // operation's end. Then the same gap for an archive without a length that passes the size
-// limit (its new file of 1 GiB goes), and, once each with the program's time-outs, for a
-// server whose answer is a header line of 10 MB without a line end, to the version request
-// and to the archive's.
+// limit (its new file of 1 GiB goes), and, once each with the program's time-outs, for four
+// servers whose header line never ends (10 MB then silence, endless, 1 byte/s, 1 MB then
+// the close), to the version request and to the archive's. For those also what is left after
+// the end: the process's CPU time and memory growth over the next 10 s, and when the server
+// saw the client let go of the connection.
 //
 //   bench_update [megabytes (default 200)] [runs (default 5)]
 
@@ -32,23 +34,35 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <netinet/in.h>
+#include <optional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Answers every request on 127.0.0.1 from a thread of its own, one connection at a time, as
-// fast as the client takes it, in one of three ways.
+// fast as the client takes it, in one of these ways. Every loop ends once the client has let
+// go (a send fails, or recv() sees the end), so that the server then costs nothing.
 class StreamingServer
 {
 public:
     enum Answer {
-        Archive,       // an archive of `size` bytes with its length
-        Endless,       // an archive without a length that never ends
-        HostileHeader, // a header line of `size` bytes without a line end, then nothing
+        Archive,         // an archive of `size` bytes with its length
+        Endless,         // an archive without a length that never ends
+        HostileHeader,   // a header line of `size` bytes without a line end, then nothing
+        EndlessHeader,   // a header line without an end
+        TrickleHeader,   // a header line of one byte a second
+        HeaderThenClose, // a header line of `size` bytes without a line end, then the close
     };
 
     StreamingServer(Answer answer, qint64 size) : m_answer(answer), m_size(size)
@@ -63,12 +77,24 @@ public:
             return;
         m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] {
-            while (!m_stopping) {
+            for (;;) {
                 const int client = ::accept(m_socket, nullptr, nullptr);
                 if (client < 0)
                     return;
-                m_client = client;
+                {
+                    // Under the lock, so that the destructor either sees the connection and
+                    // shuts it, or this thread sees the stop and never serves it.
+                    const std::lock_guard lock(m_mutex);
+                    if (m_stopping) {
+                        ::close(client);
+                        return;
+                    }
+                    m_client = client;
+                    m_closedAt = -1;
+                    ++m_connections;
+                }
                 serve(client);
+                const std::lock_guard lock(m_mutex);
                 m_client = -1;
                 ::close(client);
             }
@@ -76,10 +102,13 @@ public:
     }
     ~StreamingServer()
     {
-        m_stopping = true;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            if (m_client >= 0)
+                ::shutdown(m_client, SHUT_RDWR);
+        }
         ::shutdown(m_socket, SHUT_RDWR);
-        if (const int client = m_client; client >= 0)
-            ::shutdown(client, SHUT_RDWR);
         if (m_thread.joinable())
             m_thread.join();
         ::close(m_socket);
@@ -87,28 +116,59 @@ public:
 
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
     bool isListening() const { return m_port != 0; }
+    // When the client let go of the latest connection; none while it holds it.
+    std::optional<Clock::time_point> closedAt() const
+    {
+        const qint64 at = m_closedAt;
+        return at < 0 ? std::nullopt : std::optional(Clock::time_point(Clock::duration(at)));
+    }
+    int connections() const { return m_connections; }
 
 private:
-    void serve(int client) const
+    void serve(int client)
     {
         QByteArray request;
         char buffer[4096];
         while (!request.contains("\r\n\r\n")) {
-            const ssize_t read = ::recv(client, buffer, sizeof buffer, 0);
+            const ssize_t read = receive(client, buffer, sizeof buffer);
             if (read <= 0)
                 return;
             request.append(buffer, read);
         }
-        if (m_answer == HostileHeader) {
+        if (m_answer != Archive && m_answer != Endless) {
             const QByteArray head = "HTTP/1.1 200 OK\r\nX-Filler: ";
             if (!sendAll(client, head.constData(), head.size()))
                 return;
+            if (m_answer == TrickleHeader) {
+                for (Clock::time_point next = Clock::now() + std::chrono::seconds(1);;
+                     next += std::chrono::seconds(1)) {
+                    // Waits for the second's end, or for the client to let go in between.
+                    for (;;) {
+                        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+                        if (left.count() <= 0)
+                            break;
+                        pollfd watched{client, POLLIN, 0};
+                        if (::poll(&watched, 1, static_cast<int>(left.count())) > 0
+                            && receive(client, buffer, sizeof buffer) <= 0)
+                            return;
+                    }
+                    if (!sendAll(client, "a", 1))
+                        return;
+                }
+            }
             const QByteArray filler(64 * 1024, 'a');
-            for (qint64 sent = 0; sent < m_size; sent += filler.size())
-                if (!sendAll(client, filler.constData(), std::min<qint64>(filler.size(), m_size - sent)))
+            for (qint64 sent = 0; m_answer == EndlessHeader || sent < m_size; sent += filler.size()) {
+                const qint64 next = m_answer == EndlessHeader ? filler.size()
+                                                               : std::min<qint64>(filler.size(), m_size - sent);
+                if (!sendAll(client, filler.constData(), next))
                     return;
+            }
+            // The close as the client sees it, while the server still hears when the client
+            // lets go.
+            if (m_answer == HeaderThenClose)
+                ::shutdown(client, SHUT_WR);
             // Held open, silent, until the client lets go.
-            while (!m_stopping && ::recv(client, buffer, sizeof buffer, 0) > 0) {
+            while (receive(client, buffer, sizeof buffer) > 0) {
             }
             return;
         }
@@ -128,24 +188,45 @@ private:
         }
     }
 
-    static bool sendAll(int client, const char* data, qint64 size)
+    ssize_t receive(int client, char* buffer, size_t size)
+    {
+        const ssize_t read = ::recv(client, buffer, size, 0);
+        if (read == 0 || (read < 0 && errno == ECONNRESET))
+            noteClosed();
+        return read;
+    }
+
+    bool sendAll(int client, const char* data, qint64 size)
     {
         while (size > 0) {
             const ssize_t sent = ::send(client, data, static_cast<size_t>(size), MSG_NOSIGNAL);
-            if (sent <= 0)
+            if (sent <= 0) {
+                if (errno == EPIPE || errno == ECONNRESET)
+                    noteClosed();
                 return false;
+            }
             data += sent;
             size -= sent;
         }
         return true;
     }
 
+    // Only the client's doing counts, not the destructor's shutdown.
+    void noteClosed()
+    {
+        if (!m_stopping && m_closedAt < 0)
+            m_closedAt = Clock::now().time_since_epoch().count();
+    }
+
     Answer m_answer;
     qint64 m_size;
     int m_socket = -1;
     int m_port = 0;
+    std::mutex m_mutex;
     std::atomic<bool> m_stopping = false;
-    std::atomic<int> m_client = -1;
+    int m_client = -1; // under m_mutex
+    std::atomic<qint64> m_closedAt = -1; // Clock ticks; -1 while the client holds the connection
+    std::atomic<int> m_connections = 0;
     std::thread m_thread;
 };
 
@@ -171,12 +252,31 @@ double Median(QList<double> values)
     return values.isEmpty() ? 0.0 : values[values.size() / 2];
 }
 
+// The process's CPU time so far, its threads' together (the server's as well).
+double CpuSeconds()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the name, which may hold spaces, in its parentheses; utime and stime
+    // are the 14th and 15th of the whole line.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong())
+           / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 struct Measured
 {
     double seconds = 0;   // from the start to finished()
     double peakMiB = 0;   // above the idle window's
     qint64 longestGap = 0; // ms, up to a while after the updater has gone
     QuietDialogs dialogs;
+    Clock::time_point end; // finished()
+    double cpuAtEnd = 0;   // s
+    qint64 rssAtEnd = 0;   // kB
 };
 
 enum class Operation { Check, Download };
@@ -208,6 +308,9 @@ void Measure(Measured& result, Operation operation, HttpClient& http, const Upda
     else
         updater->DownloadLatestVersion();
     loop.exec();
+    result.end = Clock::now();
+    result.cpuAtEnd = CpuSeconds();
+    result.rssAtEnd = Bench::statusKilobytes("VmRSS");
     result.seconds = clock.elapsed() / 1000.0;
     result.peakMiB = (Bench::statusKilobytes("VmHWM") - idle) / 1024.0;
     updater.reset();
@@ -242,7 +345,7 @@ int main(int argc, char** argv)
     if (!desktop.isValid())
         return 1;
     const QString archiveFile = QDir(desktop.path()).filePath(QStringLiteral("Quendrix.zip"));
-    QtHttpClient http;
+    CurlHttpClient http;
 
     {
         StreamingServer server(StreamingServer::Archive, size);
@@ -289,21 +392,55 @@ int main(int argc, char** argv)
         std::printf("median: refused after %.2f s, longest event-loop gap %.0f ms\n", Median(seconds), Median(stalls));
     }
 
-    // With the program's own time-outs, once each: the header never ends.
-    const qint64 headerSize = 10 * 1000 * 1000;
-    std::printf("a header line of %lld MB without a line end, the answer held open\n",
-                static_cast<long long>(headerSize / 1000 / 1000));
-    for (const Operation operation : {Operation::Check, Operation::Download}) {
-        StreamingServer server(StreamingServer::HostileHeader, headerSize);
-        const UpdateServer target{server.url(), server.url()};
-        Measured measured;
-        Measure(measured, operation, http, target, desktop.path());
-        const bool check = operation == Operation::Check;
-        std::printf("  %s: ended after %.2f s (time-out %d s), %d question(s), longest event-loop gap %lld ms%s%s\n",
-                    check ? "version file" : "archive", measured.seconds,
-                    (check ? target.versionTimeoutMs : target.archiveTimeoutMs) / 1000, measured.dialogs.questions,
-                    static_cast<long long>(measured.longestGap), measured.dialogs.messages.isEmpty() ? "" : ": ",
-                    qUtf8Printable(measured.dialogs.messages.join(QStringLiteral(" / "))));
+    // With the program's own time-outs, once each: the header never ends. What the process does
+    // after the end shows over the next 10 s, with the event loop running.
+    std::printf("header lines without a line end, with the program's time-outs; after the end, over 10 s: the\n"
+                "process's CPU time and memory growth, and when the server saw the client let go\n");
+    const struct
+    {
+        const char* name;
+        StreamingServer::Answer answer;
+        qint64 size;
+    } hostile[] = {
+        {"10 MB header line then silence", StreamingServer::HostileHeader, 10'000'000},
+        {"header line without end", StreamingServer::EndlessHeader, 0},
+        {"1 byte/s", StreamingServer::TrickleHeader, 0},
+        {"header line then close", StreamingServer::HeaderThenClose, 1'000'000},
+    };
+    const auto afterEnd = std::chrono::seconds(10);
+    for (const auto& server : hostile) {
+        std::printf("  %s\n", server.name);
+        for (const Operation operation : {Operation::Check, Operation::Download}) {
+            StreamingServer streaming(server.answer, server.size);
+            if (!streaming.isListening())
+                return 1;
+            const UpdateServer target{streaming.url(), streaming.url()};
+            Measured measured;
+            Measure(measured, operation, http, target, desktop.path());
+            QTest::qWait(static_cast<int>(std::max<qint64>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(measured.end + afterEnd - Clock::now())
+                       .count())));
+            const double cpu = CpuSeconds() - measured.cpuAtEnd;
+            const double growthMiB = (Bench::statusKilobytes("VmRSS") - measured.rssAtEnd) / 1024.0;
+            const std::optional<Clock::time_point> closed = streaming.closedAt();
+            QByteArray closedText = "never";
+            if (closed && *closed <= measured.end + afterEnd) {
+                const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(*closed - measured.end).count();
+                closedText = QByteArray::number(std::abs(ms)) + (ms < 0 ? " ms before the end" : " ms after the end");
+            }
+            const bool check = operation == Operation::Check;
+            std::printf("    %s: ended after %.2f s (time-out %d s), longest event-loop gap %lld ms, %d question(s), "
+                        "messages: %s\n"
+                        "      after the end: CPU %.2f s, memory %+.1f MiB, client's close seen: %s (%d connection(s))\n",
+                        check ? "version file" : "archive", measured.seconds,
+                        (check ? target.versionTimeoutMs : target.archiveTimeoutMs) / 1000,
+                        static_cast<long long>(measured.longestGap), measured.dialogs.questions,
+                        measured.dialogs.messages.isEmpty()
+                            ? "none"
+                            : qUtf8Printable(measured.dialogs.messages.join(QStringLiteral(" / "))),
+                        cpu, growthMiB, closedText.constData(), streaming.connections());
+            std::fflush(stdout);
+        }
     }
     return 0;
 }

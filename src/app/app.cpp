@@ -36,7 +36,7 @@ public:
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv), m_ownDialogs(std::make_unique<QtDialogs>()),
-      m_ownHttp(std::make_unique<QtHttpClient>()), m_ownRegionProbe(PlatformRegionProbe()),
+      m_ownHttp(std::make_unique<CurlHttpClient>()), m_ownRegionProbe(PlatformRegionProbe()),
       m_dialogs(m_ownDialogs.get()), m_http(m_ownHttp.get()), m_regionProbe(m_ownRegionProbe.get())
 {
     setApplicationVersion(VersionText());

@@ -5,10 +5,10 @@
 #include <QLibrary>
 #include <QMetaObject>
 
-QtHttpClient::QtHttpClient() = default;
-QtHttpClient::~QtHttpClient() = default;
+CurlHttpClient::CurlHttpClient() = default;
+CurlHttpClient::~CurlHttpClient() = default;
 
-HttpClient* QtHttpClient::network()
+HttpClient* CurlHttpClient::network()
 {
     if (!m_loaded) {
         m_loaded = true;
@@ -23,7 +23,7 @@ HttpClient* QtHttpClient::network()
     return m_network.get();
 }
 
-void QtHttpClient::get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink)
+void CurlHttpClient::get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink)
 {
     if (HttpClient* client = network()) {
         client->get(url, timeoutMs, maxBodySize, context, std::move(done), std::move(sink));

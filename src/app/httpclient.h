@@ -60,11 +60,11 @@ public:
 // the module quendrix_network next to the program, loaded with the first
 // request: the window opens without libcurl and the libraries it brings.
 // Without the module every request ends in a network error that says so.
-class QtHttpClient : public HttpClient
+class CurlHttpClient : public HttpClient
 {
 public:
-    QtHttpClient();
-    ~QtHttpClient() override;
+    CurlHttpClient();
+    ~CurlHttpClient() override;
     void get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink) override;
 
 private:

@@ -1,5 +1,5 @@
 // The network side of the update check, in a module of its own that the
-// program loads with its first request (see QtHttpClient): libcurl, the TLS
+// program loads with its first request (see CurlHttpClient): libcurl, the TLS
 // library and what they bring are not loaded before the window has opened.
 //
 // Each exchange runs on a thread of its own and drives libcurl there. Every
@@ -64,10 +64,10 @@ struct Running
     QMetaObject::Connection abandon; // to the context's end
 };
 
-class CurlHttpClient : public HttpClient
+class CurlClient : public HttpClient
 {
 public:
-    ~CurlHttpClient() override;
+    ~CurlClient() override;
     void get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink) override;
 
 private:
@@ -239,12 +239,6 @@ private:
                 url = next;
                 continue;
             }
-            curl_off_t declared = -1;
-            curl_easy_getinfo(handles.easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
-            // libcurl refuses a body that stops short of its length; a
-            // truncated archive must never replace the older one.
-            if (IsSuccess(m_status) && declared >= 0 && m_received < declared)
-                return failure(ClosedEarly());
             return HttpResponse{int(m_status), std::exchange(m_body, {}), std::nullopt};
         }
     }
@@ -336,7 +330,7 @@ private:
             return QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig.");
         case CURLE_SSL_CACERT_BADFILE:
             return QStringLiteral("Die Zertifikate des Systems fehlen: Der Server kann nicht geprüft werden.");
-        case CURLE_PARTIAL_FILE:
+        case CURLE_PARTIAL_FILE: // a body that stops short of its length: never saved
         case CURLE_GOT_NOTHING:
         case CURLE_RECV_ERROR:
             return ClosedEarly();
@@ -450,7 +444,7 @@ void RunExchange(Request request, std::shared_ptr<Caller> caller)
 
 } // namespace
 
-CurlHttpClient::~CurlHttpClient()
+CurlClient::~CurlClient()
 {
     // An exchange still under way is abandoned; it ends within moments, and
     // the client, which goes when the program ends, waits for that.
@@ -462,7 +456,7 @@ CurlHttpClient::~CurlHttpClient()
         running.thread->wait();
 }
 
-void CurlHttpClient::get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink)
+void CurlClient::get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink)
 {
     std::erase_if(m_running, [](Running& running) {
         if (!running.thread->isFinished())
@@ -489,5 +483,5 @@ extern "C" Q_DECL_EXPORT HttpClient* QuendrixMakeNetworkClient()
     // library cannot be set up a second time in one process.
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    return new CurlHttpClient;
+    return new CurlClient;
 }

@@ -57,14 +57,14 @@ public:
 };
 
 // The real client, counting every request wherever it goes.
-class CountingHttpClient : public QtHttpClient
+class CountingHttpClient : public CurlHttpClient
 {
 public:
     QList<QUrl> requested;
     void get(const QUrl& url, int timeoutMs, qint64 maxBodySize, QObject* context, Done done, Sink sink) override
     {
         requested.append(url);
-        QtHttpClient::get(url, timeoutMs, maxBodySize, context, std::move(done), std::move(sink));
+        CurlHttpClient::get(url, timeoutMs, maxBodySize, context, std::move(done), std::move(sink));
     }
 };
 

@@ -194,7 +194,7 @@ class TestUpdateCheck : public QObject
 private:
     LocalHttpServer* server = nullptr;
     RecordingDialogs* dialogs = nullptr;
-    QtHttpClient http;
+    CurlHttpClient http;
     QTemporaryDir* desktop = nullptr;
 
     UpdateServer localServer(int timeoutMs = 5000) const
@@ -623,7 +623,7 @@ private slots:
         if (sending)
             reply.repeated = QByteArray(64 * 1024, 'z');
         server->replies[kArchivePath] = reply;
-        auto client = std::make_unique<QtHttpClient>();
+        auto client = std::make_unique<CurlHttpClient>();
         QObject asker;
         bool heard = false;
         client->get(server->url().resolved(QUrl(kArchivePath)), 30'000, qint64(1) << 40, &asker,
@@ -634,7 +634,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         client.reset();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
         QTRY_COMPARE_WITH_TIMEOUT(server->closedByClient, 1, 1000);
         QCoreApplication::processEvents();
         QVERIFY(!heard);
@@ -777,10 +777,10 @@ private slots:
         QVERIFY(!QFile::exists(archiveFile()));
     }
 
-    // Qt at times ends a reply as complete when the connection closes before
-    // the declared length has come, when the server's and the exchange's
-    // threads take turns on a busy machine: on one core, as there, no
-    // truncated archive may be saved, however often it is tried.
+    // A connection that closes before the declared length has come can look
+    // like a complete answer when the server's and the exchange's threads take
+    // turns on a busy machine: on one core, as there, no truncated archive may
+    // be saved, however often it is tried.
     void archiveCutShortOnOneCore()
     {
         cpu_set_t all;
