@@ -216,8 +216,7 @@ private:
         Handles handles(*m_caller);
         if (!handles)
             return failure(QStringLiteral("Die Netzwerkfunktionen des Programms konnten nicht gestartet werden."));
-        m_easy = handles.easy();
-        configure(m_easy);
+        configure(handles.easy());
         QUrl url = m_request.url;
         for (int redirects = 0;; ++redirects) {
             const CURLcode code = perform(handles, url);
@@ -279,6 +278,7 @@ private:
         m_reading = Reading::StatusLine;
         m_headerSize = 0;
         m_status = 0;
+        m_declared = 0;
         m_received = 0;
         m_body.clear();
         curl_easy_setopt(handles.easy(), CURLOPT_URL, url.toEncoded().constData());
@@ -358,24 +358,26 @@ private:
         const QByteArrayView line = QByteArrayView(data, qsizetype(size)).trimmed();
         switch (m_reading) {
         case Reading::StatusLine:
+            // "HTTP/1.1 200 OK", and "HTTP/2 200" as libcurl writes it for HTTP/2.
             m_reading = Reading::Fields;
-            m_status = 0;
-            curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_status);
+            m_status = line.toByteArray().split(' ').value(1).toLong();
             break;
         case Reading::Fields:
-            if (!line.isEmpty())
+            if (!line.isEmpty()) {
+                if (line.size() > 15 && line.first(15).compare("content-length:", Qt::CaseInsensitive) == 0)
+                    m_declared = line.sliced(15).trimmed().toByteArray().toLongLong();
                 break;
+            }
             // An interim answer (100 Continue) is followed by the real one.
             if (m_status >= 100 && m_status <= 199) {
                 m_reading = Reading::StatusLine;
                 m_headerSize = 0;
+                m_declared = 0;
                 break;
             }
             m_reading = Reading::Body;
             // A length that is declared too large is refused before its body comes.
-            if (curl_off_t declared = -1; curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared)
-                                              == CURLE_OK
-                                          && declared > m_request.maxBodySize)
+            if (m_declared > m_request.maxBodySize)
                 return stop(tooLarge());
             break;
         case Reading::Body:
@@ -420,12 +422,12 @@ private:
     Request m_request;
     std::shared_ptr<Caller> m_caller;
     const Clock::time_point m_deadline; // of the whole exchange, redirects included
-    CURL* m_easy = nullptr;             // while a request is under way
     char m_errorText[CURL_ERROR_SIZE] = {};
     std::optional<QString> m_failure; // why a callback, or the time, ended the transfer
     Reading m_reading = Reading::StatusLine;
     qint64 m_headerSize = 0; // of the current answer's head
     long m_status = 0;       // of the current answer
+    qint64 m_declared = 0;   // the length of the current answer's body, as far as it says
     qint64 m_received = 0;   // of the current answer's body
     QByteArray m_body;       // without a sink
 };
