@@ -296,7 +296,8 @@ private:
                 break;
         }
         int queued = 0;
-        if (const CURLMsg* message = curl_multi_info_read(handles.multi(), &queued); message && message->msg == CURLMSG_DONE)
+        const CURLMsg* message = curl_multi_info_read(handles.multi(), &queued);
+        if (message && message->msg == CURLMSG_DONE)
             return message->data.result;
         return CURLE_ABORTED_BY_CALLBACK;
     }

@@ -404,8 +404,9 @@ private slots:
             kDownloadFailed + QStringLiteral("Der Server antwortete mit dem HTTP-Status 503."));
         row("stalled", 200, Stalled, 0, 0,
             kDownloadFailed + QStringLiteral("Der Server hat nicht innerhalb von 0.2 Sekunden geantwortet."));
-        QTest::newRow("connection refused") << 200 << +Whole << true << qint64(0) << qint64(0)
-                                            << kDownloadFailed + QStringLiteral("Der Server hat die Verbindung abgelehnt.");
+        QTest::newRow("connection refused")
+            << 200 << +Whole << true << qint64(0) << qint64(0)
+            << kDownloadFailed + QStringLiteral("Der Server hat die Verbindung abgelehnt.");
         row("connection closed in the middle", 200, CutShort, 0, 0,
             kDownloadFailed
                 + QStringLiteral("Der Server hat die Verbindung getrennt, bevor die Antwort vollständig war."));
@@ -555,7 +556,8 @@ private slots:
                 << archive << lineStart + QByteArray(10'000'000, 'a') << QByteArray() << false;
             QTest::addRow("%s: a line without end", operation)
                 << archive << lineStart << QByteArray(64 * 1024, 'a') << false;
-            QTest::addRow("%s: fields of 64 KiB", operation) << archive << head(64 * 1024) + body << QByteArray() << true;
+            QTest::addRow("%s: fields of 64 KiB", operation)
+                << archive << head(64 * 1024) + body << QByteArray() << true;
             QTest::addRow("%s: a byte over 64 KiB in short lines", operation)
                 << archive << head(64 * 1024 + 1) + body << QByteArray() << false;
         }
@@ -648,7 +650,8 @@ private slots:
         QTest::newRow("host not found") << QStringLiteral("http://quendrix-update.invalid")
                                         << QStringLiteral("Der Server 'quendrix-update.invalid' wurde nicht gefunden.");
         QTest::newRow("certificate not trusted")
-            << QStringLiteral("https://127.0.0.1") << QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig.");
+            << QStringLiteral("https://127.0.0.1")
+            << QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig.");
     }
     void reasonsAUserMeets()
     {
@@ -663,15 +666,15 @@ private slots:
             QProcess openssl;
             openssl.setWorkingDirectory(keys.path());
             openssl.start(QStringLiteral("openssl"),
-                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                           QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                           QStringLiteral("-keyout"), QStringLiteral("key.pem"), QStringLiteral("-out"),
-                           QStringLiteral("cert.pem"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                           QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                           QStringLiteral("subjectAltName=IP:127.0.0.1")});
-            QVERIFY2(openssl.waitForFinished(30'000) && openssl.exitCode() == 0, openssl.readAllStandardError().constData());
+                          QStringLiteral("req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "
+                                         "key.pem -out cert.pem -days 2 -subj /CN=127.0.0.1 -addext "
+                                         "subjectAltName=IP:127.0.0.1")
+                              .split(u' '));
+            QVERIFY2(openssl.waitForFinished(30'000) && openssl.exitCode() == 0,
+                     openssl.readAllStandardError().constData());
             QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-            configuration.setLocalCertificate(QSslCertificate::fromPath(keys.filePath(QStringLiteral("cert.pem"))).value(0));
+            const QString certificate = keys.filePath(QStringLiteral("cert.pem"));
+            configuration.setLocalCertificate(QSslCertificate::fromPath(certificate).value(0));
             QFile key(keys.filePath(QStringLiteral("key.pem")));
             QVERIFY(key.open(QIODevice::ReadOnly));
             configuration.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec));
