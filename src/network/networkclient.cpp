@@ -178,7 +178,6 @@ public:
         // What the sink leaves (an unfinished file that goes) is done before
         // the caller hears of the end.
         m_request.sink.reset();
-        m_body.clear();
         if (!response)
             return; // abandoned: nobody hears of it
         QMutexLocker lock(&m_caller->mutex);
@@ -325,8 +324,6 @@ private:
                 return QStringLiteral("Der Server hat die Verbindung abgelehnt.");
             return QStringLiteral("Es konnte keine Verbindung zum Server hergestellt werden.");
         }
-        case CURLE_OPERATION_TIMEDOUT:
-            return timedOut();
         case CURLE_PEER_FAILED_VERIFICATION:
             return QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig.");
         case CURLE_SSL_CACERT_BADFILE:
